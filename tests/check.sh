@@ -15,7 +15,7 @@
 #   --status N          the expected exit status (default: 0)
 #   --after LIST        the entries expected in the folder afterwards
 #   --emulator CMD      run PROGRAM through CMD (a word list, such as "wine")
-#   --crlf              expect every line feed of the output as CR LF
+#   --crlf              expect every line feed written as CR LF (Windows text streams)
 #
 # A LIST has a line per entry, "NAME: HEX" for a file, "NAME/" for a folder,
 # "NAME -> TARGET" for a symbolic link; blank lines and # comments are skipped.
@@ -112,7 +112,8 @@ if [[ -z $stdout_to ]]; then
   fi
 fi
 
-if [[ -n $want_err ]]; then printf '%s\n' "$want_err" >"$work/want-err"; else : >"$work/want-err"; fi
+if [[ -n $want_err ]]; then printf '%s\n' "$want_err" >"$work/err"; else : >"$work/err"; fi
+expected "$work/err" >"$work/want-err"
 if ! cmp -s "$work/want-err" "$work/stderr"; then
   fail "standard error: expected '${want_err}', got '$(cat -v "$work/stderr")'"
 fi
