@@ -3,16 +3,18 @@
 // 32-bit integers, single reals), prints a character table for 99, and a
 // usage text for any other number.
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-static int s;        // the selection number, taken from the first argument
-static long long r;  // Invio's count of reads in the current dump section;
-                     // 64 bits so that files over 2 GiB do not overflow it
+static int s;  // the selection number, taken from the first argument
+static int r;  // the items on the current line of a dump section, for Invio
 
 static const char kUsage[] =
     "Sintassi: Mostrabyte <numero>\n\ndove:\n"
@@ -68,27 +70,132 @@ static void Complain(const char *what, int err) {
   fprintf(stderr, "Mostrabyte: %s: %s\n", what, strerror(err));
 }
 
-// The items of a section, each given its bytes as they lie in the file.
-static void PrintHex(const unsigned char *d) { printf("[%02X] ", d[0]); }
-static void PrintUnsigned(const unsigned char *d) { printf("[%3d] ", d[0]); }
-static void PrintSigned(const unsigned char *d) {
-  printf("[%3d] ", static_cast<signed char>(d[0]));
+// The dump goes out through one buffer, in large blocks; an item is written
+// straight into it by the formatter of its kind, which gives exactly what
+// the section's printf template gives.
+static const size_t kMaxItem = 64;  // "[%lf] " of -FLT_MAX takes 50
+static char out[1 << 16];
+static size_t outLen;
+
+static void FlushDump() {
+  fwrite(out, 1, outLen, stdout);
+  outLen = 0;
 }
-static void PrintChar(const unsigned char *d) { printf("[%c] ", d[0]); }
-static void PrintShort(const unsigned char *d) {
+
+static void Put(const char *text) {
+  size_t len = strlen(text);
+  if (outLen + len > sizeof out)
+    FlushDump();
+  memcpy(out + outLen, text, len);
+  outLen += len;
+}
+
+// A byte reading has only 256 texts, so they are made once, at compile time.
+struct Cell {
+  char text[8];
+  unsigned char size;
+};
+using Cells = std::array<Cell, 256>;
+
+template <typename Make> constexpr Cells MakeCells(Make make) {
+  Cells cells{};
+  for (int b = 0; b < 256; ++b)
+    cells[b] = make(b);
+  return cells;
+}
+
+constexpr Cell Bracketed(const char *text, int size) {
+  Cell cell{};
+  cell.text[0] = '[';
+  for (int i = 0; i < size; ++i)
+    cell.text[1 + i] = text[i];
+  cell.text[1 + size] = ']';
+  cell.text[2 + size] = ' ';
+  cell.size = static_cast<unsigned char>(size + 3);
+  return cell;
+}
+
+constexpr Cell HexCell(int b) {
+  const char digits[] = "0123456789ABCDEF";
+  const char text[2] = {digits[b >> 4], digits[b & 15]};
+  return Bracketed(text, 2);
+}
+
+// "%3d": right-aligned in three columns, wider where the value needs it.
+constexpr Cell DecimalCell(int v) {
+  char text[4] = {' ', ' ', ' ', ' '};
+  int end = 4, magnitude = v < 0 ? -v : v;
+  do {
+    text[--end] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (v < 0)
+    text[--end] = '-';
+  int start = end < 1 ? end : 1;
+  return Bracketed(text + start, 4 - start);
+}
+
+constexpr Cell CharCell(int b) {
+  const char text[1] = {static_cast<char>(b)};
+  return Bracketed(text, 1);
+}
+
+static constexpr Cells kHexCells = MakeCells(HexCell);
+static constexpr Cells kUnsignedCells = MakeCells(DecimalCell);
+static constexpr Cells kSignedCells =
+    MakeCells([](int b) { return DecimalCell(b < 128 ? b : b - 256); });
+static constexpr Cells kCharCells = MakeCells(CharCell);
+
+static char *PutCell(char *o, const Cell &cell) {
+  memcpy(o, cell.text, sizeof cell.text);
+  return o + cell.size;
+}
+
+static char *FormatHex(char *o, const unsigned char *d) {
+  return PutCell(o, kHexCells[d[0]]);
+}
+static char *FormatUnsigned(char *o, const unsigned char *d) {
+  return PutCell(o, kUnsignedCells[d[0]]);
+}
+static char *FormatSigned(char *o, const unsigned char *d) {
+  return PutCell(o, kSignedCells[d[0]]);
+}
+static char *FormatChar(char *o, const unsigned char *d) {
+  return PutCell(o, kCharCells[d[0]]);
+}
+
+template <typename T> static char *PutInteger(char *o, T value) {
+  *o++ = '[';
+  o = std::to_chars(o, o + kMaxItem - 3, value).ptr;
+  *o++ = ']';
+  *o++ = ' ';
+  return o;
+}
+
+static char *FormatShort(char *o, const unsigned char *d) {
   int16_t sx;
   memcpy(&sx, d, sizeof sx);
-  printf("[%hd] ", sx);
+  return PutInteger(o, sx);
 }
-static void PrintInt(const unsigned char *d) {
+static char *FormatInt(char *o, const unsigned char *d) {
   int32_t x;
   memcpy(&x, d, sizeof x);
-  printf("[%d] ", static_cast<int>(x));
+  return PutInteger(o, x);
 }
-static void PrintFloat(const unsigned char *d) {
+
+// Fixed notation with six decimals is "%lf" for every finite value; the
+// texts of infinities and NaNs are left to the platform's printf.
+static char *FormatFloat(char *o, const unsigned char *d) {
   float f;
   memcpy(&f, d, sizeof f);
-  printf("[%lf] ", static_cast<double>(f));
+  double value = f;
+  if (!std::isfinite(value))
+    return o + snprintf(o, kMaxItem, "[%lf] ", value);
+  *o++ = '[';
+  o = std::to_chars(o, o + kMaxItem - 3, value, std::chars_format::fixed, 6).ptr;
+  *o++ = ']';
+  *o++ = ' ';
+  return o;
 }
 
 static bool Always() { return true; }
@@ -96,48 +203,61 @@ static bool NegativeFiles() { return s > 10; }
 static bool SampleFiles() { return s <= 9; }
 
 struct Section {
-  const char *label;  // 16 characters, the width of the continuation
-  size_t width;       // bytes per item
-  void (*print)(const unsigned char *item);
+  const char *label;    // 16 characters, the width of the continuation
+  size_t width;         // bytes per item
+  const char *pattern;  // the printf template of the item's text
+  char *(*format)(char *out, const unsigned char *item);  // writes that text
   int perLine;
   bool (*shown)();
 };
 
 static const Section kSections[] = {
-    {"- HEX dump     :", 1, PrintHex, 4, Always},
-    {"- DECIMALE dump:", 1, PrintUnsigned, 4, Always},
-    {"- SIGN.DEC dump:", 1, PrintSigned, 4, NegativeFiles},
-    {"- ASCII dump   :", 1, PrintChar, 4, Always},
-    {"- SHORT dump   :", 2, PrintShort, 4, Always},
-    {"- INT dump     :", 4, PrintInt, 2, Always},
-    {"- FLOAT dump   :", 4, PrintFloat, 1, SampleFiles},
+    {"- HEX dump     :", 1, "[%02X] ", FormatHex, 4, Always},
+    {"- DECIMALE dump:", 1, "[%3d] ", FormatUnsigned, 4, Always},
+    {"- SIGN.DEC dump:", 1, "[%3d] ", FormatSigned, 4, NegativeFiles},
+    {"- ASCII dump   :", 1, "[%c] ", FormatChar, 4, Always},
+    {"- SHORT dump   :", 2, "[%hd] ", FormatShort, 4, Always},
+    {"- INT dump     :", 4, "[%d] ", FormatInt, 2, Always},
+    {"- FLOAT dump   :", 4, "[%lf] ", FormatFloat, 1, SampleFiles},
 };
 
-// Called after every read but a section's first: once q items are on a
-// line and the read p brought another, that one starts a new line.
-static void Invio(size_t p, int q) {
-  ++r;
-  if (p > 0 && r % q == 0)
-    fputs(kContinuation, stdout);
+// Called before every item of a section but its first: once q items stand
+// on the line, the next one starts a new line under the first.
+static char *Invio(char *o, int q) {
+  if (++r == q) {
+    memcpy(o, kContinuation, sizeof kContinuation - 1);
+    o += sizeof kContinuation - 1;
+    r = 0;
+  }
+  return o;
 }
 
-// Shows every whole item of the file from its first byte. A read that
-// brings no whole item ends the section: for bytes that is the end of the
-// file, for wider items a short rest too, which is not shown; a read error
-// ends it as well. Returns the read error, or 0.
+// Shows every whole item of the file from its first byte, reading it in
+// blocks. The items are cut from offset 0; a rest shorter than one item is
+// not shown. The end of the file or a read error ends the section; returns
+// that error, or 0.
 static int DumpSection(FILE *fpo, const Section &section) {
-  unsigned char item[4];
+  static unsigned char block[1 << 16];
   rewind(fpo);
   r = 0;
-  fputs(section.label, stdout);
-  size_t n = fread(item, section.width, 1, fpo);
-  while (n > 0) {
-    section.print(item);
-    n = fread(item, section.width, 1, fpo);
-    Invio(n, section.perLine);
-  }
+  Put(section.label);
+  size_t items = 0, have = 0, got;
+  do {
+    got = fread(block + have, 1, sizeof block - have, fpo);
+    have += got;
+    const unsigned char *item = block;
+    for (; have >= section.width; have -= section.width, item += section.width) {
+      if (outLen + kMaxItem + sizeof kContinuation > sizeof out)
+        FlushDump();
+      char *o = out + outLen;
+      if (items++ > 0)
+        o = Invio(o, section.perLine);
+      outLen = static_cast<size_t>(section.format(o, item) - out);
+    }
+    memmove(block, item, have);
+  } while (got > 0);
   int err = ferror(fpo) ? errno : 0;
-  fputs(kSectionEnd, stdout);
+  Put(kSectionEnd);
   return err;
 }
 
@@ -157,6 +277,7 @@ static bool DumpFile(const char *Nf) {
       break;
   }
   fclose(fpo);
+  FlushDump();
   if (err)
     Complain(Nf, err);
   return err == 0;
