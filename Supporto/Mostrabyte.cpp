@@ -70,25 +70,10 @@ static void Complain(const char *what, int err) {
   fprintf(stderr, "Mostrabyte: %s: %s\n", what, strerror(err));
 }
 
-// The dump goes out through one buffer, in large blocks; an item is written
-// straight into it by the formatter of its kind, which gives exactly what
-// the section's printf template gives.
+// The items of a dump are written straight into an output buffer by the
+// formatter of their kind, which gives exactly what the section's printf
+// template gives; the buffer goes out in large blocks.
 static const size_t kMaxItem = 64;  // "[%lf] " of -FLT_MAX takes 50
-static char out[1 << 16];
-static size_t outLen;
-
-static void FlushDump() {
-  fwrite(out, 1, outLen, stdout);
-  outLen = 0;
-}
-
-static void Put(const char *text) {
-  size_t len = strlen(text);
-  if (outLen + len > sizeof out)
-    FlushDump();
-  memcpy(out + outLen, text, len);
-  outLen += len;
-}
 
 // A byte reading has only 256 texts, so they are made once, at compile time.
 struct Cell {
@@ -238,26 +223,30 @@ static char *Invio(char *o, int q) {
 // that error, or 0.
 static int DumpSection(FILE *fpo, const Section &section) {
   static unsigned char block[1 << 16];
+  static char out[1 << 16];
+  char *o = out;
   rewind(fpo);
   r = 0;
-  Put(section.label);
+  fputs(section.label, stdout);
   size_t items = 0, have = 0, got;
   do {
     got = fread(block + have, 1, sizeof block - have, fpo);
     have += got;
     const unsigned char *item = block;
     for (; have >= section.width; have -= section.width, item += section.width) {
-      if (outLen + kMaxItem + sizeof kContinuation > sizeof out)
-        FlushDump();
-      char *o = out + outLen;
+      if (o > out + sizeof out - kMaxItem - sizeof kContinuation) {
+        fwrite(out, 1, static_cast<size_t>(o - out), stdout);
+        o = out;
+      }
       if (items++ > 0)
         o = Invio(o, section.perLine);
-      outLen = static_cast<size_t>(section.format(o, item) - out);
+      o = section.format(o, item);
     }
     memmove(block, item, have);
   } while (got > 0);
   int err = ferror(fpo) ? errno : 0;
-  Put(kSectionEnd);
+  fwrite(out, 1, static_cast<size_t>(o - out), stdout);
+  fputs(kSectionEnd, stdout);
   return err;
 }
 
@@ -277,7 +266,6 @@ static bool DumpFile(const char *Nf) {
       break;
   }
   fclose(fpo);
-  FlushDump();
   if (err)
     Complain(Nf, err);
   return err == 0;
