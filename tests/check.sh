@@ -11,9 +11,13 @@
 #   --link NAME=TARGET  put a symbolic link NAME there
 #   --stdout GOLDEN     the expected standard output (default: nothing)
 #   --stdout-to FILE    send standard output to FILE, and expect nothing of it
-#   --stderr TEXT       the one line expected on standard error (default: none)
+#   --stderr TEXT       a line expected on standard error, in order (default: none)
 #   --status N          the expected exit status (default: 0)
 #   --after LIST        the entries expected in the folder afterwards
+#   --read-only         make the folder read-only once set up (skipped as root,
+#                       who may write there all the same: exit status 77)
+#   --long-arg T*N[+R]  put first among the arguments T repeated N times, then R
+#   --escaped-args      the arguments after -- hold \xHH escapes for their bytes
 #   --emulator CMD      run PROGRAM through CMD (a word list, such as "wine")
 #   --crlf              expect every line feed written as CR LF (Windows text streams)
 #
@@ -63,7 +67,8 @@ listing() {
   done | sed 's/: $/:/'
 }
 
-entries=() golden='' stdout_to='' want_err='' want_status=0 after='' emulator=() crlf=0
+entries=() golden='' stdout_to='' want_err=() want_status=0 after='' emulator=() crlf=0
+read_only=0 long_arg=() escaped=0
 while (($#)); do
   case $1 in
     --setup) mapfile -t -O ${#entries[@]} entries < <(entries_of "$2"); shift 2 ;;
@@ -72,9 +77,16 @@ while (($#)); do
     --link) entries+=("${2%%=*} -> ${2#*=}"); shift 2 ;;
     --stdout) golden=$2; shift 2 ;;
     --stdout-to) stdout_to=$2; shift 2 ;;
-    --stderr) want_err=$2; shift 2 ;;
+    --stderr) want_err+=("$2"); shift 2 ;;
     --status) want_status=$2; shift 2 ;;
     --after) after=$2; shift 2 ;;
+    --read-only) read_only=1; shift ;;
+    --long-arg)
+      spec=$2 count=${2#*\*} tail=''
+      [[ $count == *+* ]] && tail=${count#*+} count=${count%%+*}
+      long_arg=("$(printf "%${count}s" '' | sed "s/ /${spec%%\**}/g")$tail")
+      shift 2 ;;
+    --escaped-args) escaped=1; shift ;;
     --emulator) read -r -a emulator <<<"$2"; shift 2 ;;
     --crlf) crlf=1; shift ;;
     --) shift; break ;;
@@ -82,19 +94,30 @@ while (($#)); do
   esac
 done
 (($#)) || { echo "check.sh: no program" >&2; exit 2; }
+if ((read_only)) && ((EUID == 0)); then
+  echo "SKIP: root may write in a read-only folder"
+  exit 77
+fi
+program=$1
+shift
+args=("${long_arg[@]}")
+for arg in "$@"; do
+  if ((escaped)); then args+=("$(printf '%b' "$arg")"); else args+=("$arg"); fi
+done
 
 work=$(mktemp -d) || exit 2
-trap 'rm -rf -- "$work"' EXIT
+trap 'chmod -R u+w -- "$work"; rm -rf -- "$work"' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 2
 for entry in "${entries[@]}"; do make_entry "$entry"; done
+((read_only)) && chmod a-w .
 
 if [[ $stdout_to == closed ]]; then
-  "${emulator[@]}" "$@" >&- 2>"$work/stderr"
+  "${emulator[@]}" "$program" "${args[@]}" >&- 2>"$work/stderr"
 elif [[ -n $stdout_to ]]; then
-  "${emulator[@]}" "$@" >"$stdout_to" 2>"$work/stderr"
+  "${emulator[@]}" "$program" "${args[@]}" >"$stdout_to" 2>"$work/stderr"
 else
-  "${emulator[@]}" "$@" >"$work/stdout" 2>"$work/stderr"
+  "${emulator[@]}" "$program" "${args[@]}" >"$work/stdout" 2>"$work/stderr"
 fi
 status=$?
 failed=0
@@ -112,10 +135,10 @@ if [[ -z $stdout_to ]]; then
   fi
 fi
 
-if [[ -n $want_err ]]; then printf '%s\n' "$want_err" >"$work/err"; else : >"$work/err"; fi
+if ((${#want_err[@]})); then printf '%s\n' "${want_err[@]}" >"$work/err"; else : >"$work/err"; fi
 expected "$work/err" >"$work/want-err"
 if ! cmp -s "$work/want-err" "$work/stderr"; then
-  fail "standard error: expected '${want_err}', got '$(cat -v "$work/stderr")'"
+  fail "standard error: expected '$(cat -v "$work/want-err")', got '$(cat -v "$work/stderr")'"
 fi
 
 ((status == want_status)) || fail "exit status $status, expected $want_status"
