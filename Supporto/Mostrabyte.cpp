@@ -39,10 +39,10 @@ static const struct {
   int selection;
   const char *path;
 } kFiles[] = {
-    {1, ".\\File_T_char.dat"},          {2, ".\\File_T_string.dat"},
-    {3, ".\\File_NI_bool.dat"},         {4, ".\\File_NI_short.dat"},
-    {5, ".\\File_NI_int.dat"},          {6, ".\\File_NR_float.dat"},
-    {7, ".\\File_NR_double.dat"},       {8, ".\\File_NR_floatcomplex.dat"},
+    {1, ".\\File_T_char.dat"},           {2, ".\\File_T_string.dat"},
+    {3, ".\\File_NI_bool.dat"},          {4, ".\\File_NI_short.dat"},
+    {5, ".\\File_NI_int.dat"},           {6, ".\\File_NR_float.dat"},
+    {7, ".\\File_NR_double.dat"},        {8, ".\\File_NR_floatcomplex.dat"},
     {9, ".\\File_NR_doublecomplex.dat"}, {14, ".\\File_NI_NegShort.dat"},
     {15, ".\\File_NI_NegInt.dat"},
 };
@@ -176,8 +176,9 @@ static char *FormatFloat(char *o, const unsigned char *d) {
   double value = f;
   if (!std::isfinite(value))
     return o + snprintf(o, kMaxItem, "[%lf] ", value);
+  char *end = o + kMaxItem - 3;
   *o++ = '[';
-  o = std::to_chars(o, o + kMaxItem - 3, value, std::chars_format::fixed, 6).ptr;
+  o = std::to_chars(o, end, value, std::chars_format::fixed, 6).ptr;
   *o++ = ']';
   *o++ = ' ';
   return o;
@@ -228,12 +229,13 @@ static int DumpSection(FILE *fpo, const Section &section) {
   rewind(fpo);
   r = 0;
   fputs(section.label, stdout);
+  const size_t width = section.width;
   size_t items = 0, have = 0, got;
   do {
     got = fread(block + have, 1, sizeof block - have, fpo);
     have += got;
     const unsigned char *item = block;
-    for (; have >= section.width; have -= section.width, item += section.width) {
+    for (; have >= width; have -= width, item += width) {
       if (o > out + sizeof out - kMaxItem - sizeof kContinuation) {
         fwrite(out, 1, static_cast<size_t>(o - out), stdout);
         o = out;

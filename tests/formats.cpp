@@ -58,8 +58,9 @@ static void CheckBytes() {
     unsigned char d = static_cast<unsigned char>(b);
     Compare(hex, &d, want, snprintf(want, sizeof want, hex.pattern, d));
     Compare(dec, &d, want, snprintf(want, sizeof want, dec.pattern, d));
-    Compare(sdec, &d, want,
-            snprintf(want, sizeof want, sdec.pattern, static_cast<signed char>(d)));
+    Compare(
+        sdec, &d, want,
+        snprintf(want, sizeof want, sdec.pattern, static_cast<signed char>(d)));
     Compare(chr, &d, want, snprintf(want, sizeof want, chr.pattern, d));
   }
 }
@@ -73,7 +74,8 @@ static void CheckShorts() {
     memcpy(&sx, &bits, sizeof sx);
     unsigned char item[2];
     memcpy(item, &bits, sizeof item);
-    Compare(section, item, want, snprintf(want, sizeof want, section.pattern, sx));
+    Compare(section, item, want,
+            snprintf(want, sizeof want, section.pattern, sx));
   }
 }
 
@@ -121,8 +123,8 @@ static void Check32BitSample() {
     seed ^= seed << 5;
     return seed;
   };
-  static const uint32_t kMantissa[] = {0, 1, 2, 3, 0x400000, 0x3FFFFF,
-                                       0x7FFFFE, 0x7FFFFF, 0x555555, 0x2AAAAA};
+  static const uint32_t kMantissa[] = {
+      0, 1, 2, 3, 0x400000, 0x3FFFFF, 0x7FFFFE, 0x7FFFFF, 0x555555, 0x2AAAAA};
   for (uint32_t top = 0; top < 512; ++top) {
     for (uint32_t mantissa : kMantissa)
       Check32(top << 23 | mantissa);
