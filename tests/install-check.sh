@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Checks an installed tree: the two programs and their manual pages are
+# there, and the programs work from an empty folder elsewhere.
+#
+#   install-check.sh install BUILD_DIR   cmake --install into a fresh prefix
+#   install-check.sh deb PACKAGE.deb     the package's content, unpacked
+set -u
+export LC_ALL=C
+golden=$(cd "$(dirname "$0")/golden" && pwd)
+root=$(mktemp -d) || exit 2
+trap 'rm -rf -- "$root"' EXIT
+failed=0
+fail() {
+  printf 'FAIL: %s\n' "$*" >&2
+  failed=1
+}
+
+case ${1-} in
+  install) cmake --install "$2" --prefix "$root/usr" >/dev/null || fail "cmake --install" ;;
+  deb)
+    dpkg-deb -c "$2" | awk '{print $NF}' | sed 's|^\./||' | sort >"$root/content"
+    dpkg-deb -x "$2" "$root" || fail "dpkg-deb -x"
+    ;;
+  *) echo "usage: install-check.sh install BUILD_DIR | deb PACKAGE.deb" >&2; exit 2 ;;
+esac
+
+for file in usr/bin/Mostrabyte usr/bin/Preparadati \
+            usr/share/man/man1/Mostrabyte.1 usr/share/man/man1/Preparadati.1; do
+  [[ -f $root/$file ]] || fail "$file is not installed"
+  if [[ -f $root/content ]] && ! grep -qx "$file" "$root/content"; then
+    fail "$file is not in the package"
+  fi
+done
+
+mkdir "$root/work" && cd "$root/work" || exit 2
+"$root/usr/bin/Preparadati" >"$root/out" || fail "Preparadati exit status $?"
+cmp -s "$root/out" "$golden/generated.out" || fail "Preparadati wrote $(cat -v "$root/out")"
+"$root/usr/bin/Mostrabyte" 5 >"$root/out" || fail "Mostrabyte 5 exit status $?"
+cmp -s "$root/out" "$golden/dump-5.out" || fail "Mostrabyte 5 differs from dump-5.out"
+exit $failed
