@@ -82,9 +82,9 @@ while (($#)); do
     --after) after=$2; shift 2 ;;
     --read-only) read_only=1; shift ;;
     --long-arg)
-      spec=$2 count=${2#*\*} tail=''
+      repeated=$2 count=${2#*\*} tail=''
       [[ $count == *+* ]] && tail=${count#*+} count=${count%%+*}
-      long_arg=("$(printf "%${count}s" '' | sed "s/ /${spec%%\**}/g")$tail")
+      long_arg=("$(printf "%${count}s" '' | sed "s/ /${repeated%%\**}/g")$tail")
       shift 2 ;;
     --escaped-args) escaped=1; shift ;;
     --emulator) read -r -a emulator <<<"$2"; shift 2 ;;
