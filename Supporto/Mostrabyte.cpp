@@ -149,9 +149,12 @@ static char *FormatChar(char *o, const unsigned char *d) {
   return PutCell(o, kCharCells[d[0]]);
 }
 
-template <typename T> static char *PutInteger(char *o, T value) {
+// "[", the number as std::to_chars writes it with these options, "] ".
+template <typename... Options>
+static char *PutNumber(char *o, Options... options) {
+  char *end = o + kMaxItem - 3;
   *o++ = '[';
-  o = std::to_chars(o, o + kMaxItem - 3, value).ptr;
+  o = std::to_chars(o, end, options...).ptr;
   *o++ = ']';
   *o++ = ' ';
   return o;
@@ -160,12 +163,12 @@ template <typename T> static char *PutInteger(char *o, T value) {
 static char *FormatShort(char *o, const unsigned char *d) {
   int16_t sx;
   memcpy(&sx, d, sizeof sx);
-  return PutInteger(o, sx);
+  return PutNumber(o, sx);
 }
 static char *FormatInt(char *o, const unsigned char *d) {
   int32_t x;
   memcpy(&x, d, sizeof x);
-  return PutInteger(o, x);
+  return PutNumber(o, x);
 }
 
 // Fixed notation with six decimals is "%lf" for every finite value; the
@@ -176,12 +179,7 @@ static char *FormatFloat(char *o, const unsigned char *d) {
   double value = f;
   if (!std::isfinite(value))
     return o + snprintf(o, kMaxItem, "[%lf] ", value);
-  char *end = o + kMaxItem - 3;
-  *o++ = '[';
-  o = std::to_chars(o, end, value, std::chars_format::fixed, 6).ptr;
-  *o++ = ']';
-  *o++ = ' ';
-  return o;
+  return PutNumber(o, value, std::chars_format::fixed, 6);
 }
 
 static bool Always() { return true; }
