@@ -3,7 +3,9 @@
 // 32-bit integers, single reals), prints a character table for 99, and a
 // usage text for any other number.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -12,9 +14,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 static int s;  // the selection number, taken from the first argument
-static int r;  // the items on the current line of a dump section, for Invio
+static int r;  // the items already on the line that a dump section is writing
 
 static const char kUsage[] =
     "Sintassi: Mostrabyte <numero>\n\ndove:\n"
@@ -64,10 +72,46 @@ static const char *HostPath(const char *path) {
 #endif
 }
 
-// Standard output goes first so that a terminal shows both in order.
+static const char kStandardOutput[] = "standard output";
+
 static void Complain(const char *what, int err) {
-  fflush(stdout);
   fprintf(stderr, "Mostrabyte: %s: %s\n", what, strerror(err));
+}
+
+// The errno of a call that has just failed; a library that failed without
+// saying why still gets a reason, never 0, which would read as success.
+static int FailedErrno() { return errno != 0 ? errno : EIO; }
+
+// Writes to standard output; returns 0, or the errno of the write that
+// failed there.
+static int Write(const char *text, size_t size) {
+  return fwrite(text, 1, size, stdout) == size ? 0 : FailedErrno();
+}
+
+static int WriteText(const char *text) { return Write(text, strlen(text)); }
+
+// Sends out what standard output holds; returns 0, or the errno of the
+// failure (EIO when only the stream's error indicator tells of one).
+static int FlushOutput() {
+  if (fflush(stdout) != 0)
+    return FailedErrno();
+  return ferror(stdout) ? EIO : 0;
+}
+
+// A standard descriptor that was closed at start is opened read-only on
+// /dev/null, so that no file the program opens can take its number; writes
+// to it still fail as they would have on the closed descriptor.
+// Returns 0, or the errno of the open that failed.
+static int KeepStandardDescriptors() {
+#ifndef _WIN32
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+      continue;
+    if (open("/dev/null", O_RDONLY) != fd)
+      return FailedErrno();
+  }
+#endif
+  return 0;
 }
 
 // The items of a dump are written straight into an output buffer by the
@@ -85,7 +129,7 @@ using Cells = std::array<Cell, 256>;
 template <typename Make> constexpr Cells MakeCells(Make make) {
   Cells cells{};
   for (int b = 0; b < 256; ++b)
-    cells[b] = make(b);
+    cells[static_cast<size_t>(b)] = make(b);
   return cells;
 }
 
@@ -160,23 +204,36 @@ static char *PutNumber(char *o, Options... options) {
   return o;
 }
 
+// The sample files are little-endian two's complement and IEEE 754 binary32
+// whatever the host; this is the one place that knows the host's own order.
+static_assert(std::endian::native == std::endian::little ||
+                  std::endian::native == std::endian::big,
+              "a host of mixed byte order");
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
+              "FLOAT items are IEEE 754 binary32");
+
+template <typename T> static T FromLittleEndian(const unsigned char *d) {
+  unsigned char bytes[sizeof(T)];
+  if constexpr (std::endian::native == std::endian::little)
+    memcpy(bytes, d, sizeof bytes);
+  else
+    std::reverse_copy(d, d + sizeof bytes, bytes);
+  T value;
+  memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
 static char *FormatShort(char *o, const unsigned char *d) {
-  int16_t sx;
-  memcpy(&sx, d, sizeof sx);
-  return PutNumber(o, sx);
+  return PutNumber(o, FromLittleEndian<int16_t>(d));
 }
 static char *FormatInt(char *o, const unsigned char *d) {
-  int32_t x;
-  memcpy(&x, d, sizeof x);
-  return PutNumber(o, x);
+  return PutNumber(o, FromLittleEndian<int32_t>(d));
 }
 
 // Fixed notation with six decimals is "%lf" for every finite value; the
 // texts of infinities and NaNs are left to the platform's printf.
 static char *FormatFloat(char *o, const unsigned char *d) {
-  float f;
-  memcpy(&f, d, sizeof f);
-  double value = f;
+  double value = FromLittleEndian<float>(d);
   if (!std::isfinite(value))
     return o + snprintf(o, kMaxItem, "[%lf] ", value);
   return PutNumber(o, value, std::chars_format::fixed, 6);
@@ -205,90 +262,125 @@ static const Section kSections[] = {
     {"- FLOAT dump   :", 4, "[%lf] ", FormatFloat, 1, SampleFiles},
 };
 
-// Called before every item of a section but its first: once q items stand
-// on the line, the next one starts a new line under the first.
+// Called before every item of a section: once q items stand on the line,
+// the item starts a new line under the first. The last item of a section is
+// never followed by a continuation.
 static char *Invio(char *o, int q) {
-  if (++r == q) {
+  if (r == q) {
     memcpy(o, kContinuation, sizeof kContinuation - 1);
     o += sizeof kContinuation - 1;
     r = 0;
   }
+  ++r;
   return o;
 }
 
-// Shows every whole item of the file from its first byte, reading it in
-// blocks. The items are cut from offset 0; a rest shorter than one item is
-// not shown. The end of the file or a read error ends the section; returns
-// that error, or 0.
-static int DumpSection(FILE *fpo, const Section &section) {
+// What ended a dump: the path of the sample file or kStandardOutput, and the
+// errno of the call that failed there (0: nothing failed).
+struct Failure {
+  const char *what;
+  int err;
+};
+
+// Shows every whole item of the file from where the stream stands, reading
+// it in blocks. The items are cut from offset 0; a rest shorter than one
+// item is not shown. A read error ends the section, which is closed all the
+// same; a failed write to standard output ends it there.
+static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section) {
   static unsigned char block[1 << 16];
   static char out[1 << 16];
   char *o = out;
-  rewind(fpo);
   r = 0;
-  fputs(section.label, stdout);
+  if (int err = WriteText(section.label))
+    return {kStandardOutput, err};
   const size_t width = section.width;
-  size_t items = 0, have = 0, got;
-  do {
-    got = fread(block + have, 1, sizeof block - have, fpo);
+  size_t have = 0;
+  int readErr = 0;
+  for (bool more = true; more;) {
+    const size_t want = sizeof block - have;
+    const size_t got = fread(block + have, 1, want, fpo);
+    more = got == want;  // a short read: the end of the file, or an error
+    if (!more && ferror(fpo))
+      readErr = FailedErrno();
     have += got;
     const unsigned char *item = block;
     for (; have >= width; have -= width, item += width) {
       if (o > out + sizeof out - kMaxItem - sizeof kContinuation) {
-        fwrite(out, 1, static_cast<size_t>(o - out), stdout);
+        if (int err = Write(out, static_cast<size_t>(o - out)))
+          return {kStandardOutput, err};
         o = out;
       }
-      if (items++ > 0)
-        o = Invio(o, section.perLine);
+      o = Invio(o, section.perLine);
       o = section.format(o, item);
     }
     memmove(block, item, have);
-  } while (got > 0);
-  int err = ferror(fpo) ? errno : 0;
-  fwrite(out, 1, static_cast<size_t>(o - out), stdout);
-  fputs(kSectionEnd, stdout);
-  return err;
+  }
+  if (int err = Write(out, static_cast<size_t>(o - out)))
+    return {kStandardOutput, err};
+  if (int err = WriteText(kSectionEnd))
+    return {kStandardOutput, err};
+  return {Nf, readErr};
 }
 
-static bool DumpFile(const char *Nf) {
-  fputs(kHeaderRule, stdout);
-  printf("# File: %s\n", Nf);
-  fputs(kHeaderRule, stdout);
+// The header, then every section shown for the selection, each reading the
+// file again from its first byte. A file that cannot be read, or rewound as
+// a pipe cannot, ends the dump.
+static Failure DumpFile(const char *Nf) {
+  if (printf("%s# File: %s\n%s", kHeaderRule, Nf, kHeaderRule) < 0)
+    return {kStandardOutput, FailedErrno()};
 
   FILE *fpo = fopen(HostPath(Nf), "rb");
-  if (!fpo) {
-    Complain(Nf, errno);
-    return false;
-  }
-  int err = 0;
+  if (!fpo)
+    return {Nf, FailedErrno()};
+  Failure failure = {Nf, 0};
+  bool first = true;
   for (const Section &section : kSections) {
-    if (section.shown() && (err = DumpSection(fpo, section)) != 0)
+    if (!section.shown())
+      continue;
+    // A stream that has just been opened stands at the first byte already.
+    if (!first && fseek(fpo, 0, SEEK_SET) != 0) {
+      failure = {Nf, FailedErrno()};
+      break;
+    }
+    first = false;
+    failure = DumpSection(fpo, Nf, section);
+    if (failure.err)
       break;
   }
   fclose(fpo);
-  if (err)
-    Complain(Nf, err);
-  return err == 0;
+  return failure;
 }
 
-static void ColumnHeader() {
-  fputs("--+--------------------------------\n  |", stdout);
+// The rule, the column digits and the rule again, above and below the table.
+static int ColumnHeader() {
+  char line[80] = "--+--------------------------------\n  |";
+  size_t n = strlen(line);
   for (int i = 0; i < 16; ++i)
-    printf(" %X", i);
-  fputs("\n--+--------------------------------\n", stdout);
+    n += static_cast<size_t>(snprintf(line + n, sizeof line - n, " %X", i));
+  if (int err = Write(line, n))
+    return err;
+  return WriteText("\n--+--------------------------------\n");
 }
 
-static void AsciiTable() {
-  fputs("-----------------------------------\n", stdout);
-  fputs("|    T A B E L L A    A S C I I   |\n", stdout);
-  ColumnHeader();
+// Writes the table a line at a time; returns 0, or the errno of the write
+// that failed, where the table stops.
+static int AsciiTable() {
+  if (int err = WriteText("-----------------------------------\n"
+                          "|    T A B E L L A    A S C I I   |\n"))
+    return err;
+  if (int err = ColumnHeader())
+    return err;
   for (int r = 2; r <= 15; ++r) {
-    printf(" %X|", r);
+    char line[40];
+    size_t n = static_cast<size_t>(snprintf(line, sizeof line, " %X|", r));
     for (int i = 0; i < 16; ++i)
-      printf(" %c", r * 16 + i);
-    putchar('\n');
+      n += static_cast<size_t>(
+          snprintf(line + n, sizeof line - n, " %c", r * 16 + i));
+    line[n++] = '\n';
+    if (int err = Write(line, n))
+      return err;
   }
-  ColumnHeader();
+  return ColumnHeader();
 }
 
 // The number as atoi reads it (white space, a sign, digits up to the first
@@ -296,7 +388,7 @@ static void AsciiTable() {
 // no number out of range may wrap around onto a selection.
 static int Selection(const char *arg) {
   errno = 0;
-  long n = strtol(arg, nullptr, 10);
+  long long n = strtoll(arg, nullptr, 10);
   if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
     return 0;
   return static_cast<int>(n);
@@ -310,23 +402,30 @@ static const char *FileOf(int selection) {
   return nullptr;
 }
 
-static bool FlushOutput() {
-  if (fflush(stdout) == 0 && !ferror(stdout))
-    return true;
-  fprintf(stderr, "Mostrabyte: standard output: %s\n", strerror(errno));
-  return false;
-}
-
 int main(int argc, char **argv) {
+  if (int err = KeepStandardDescriptors()) {
+    Complain("/dev/null", err);
+    return 1;
+  }
   s = argc > 1 ? Selection(argv[1]) : 0;
 
-  bool ok = true;
+  Failure failure = {kStandardOutput, 0};
   if (const char *Nf = FileOf(s))
-    ok = DumpFile(Nf);
+    failure = DumpFile(Nf);
   else if (s == kAsciiTable)
-    AsciiTable();
+    failure.err = AsciiTable();
   else
-    fputs(kUsage, stdout);
+    failure.err = WriteText(kUsage);
 
-  return FlushOutput() && ok ? 0 : 1;
+  // What was written goes out before any message, so that the two come in
+  // order where they meet; a failure of the file is reported before one of
+  // standard output, and each is reported when both happen.
+  const bool outputFailed = failure.what == kStandardOutput && failure.err;
+  const int fileErr = outputFailed ? 0 : failure.err;
+  const int outputErr = outputFailed ? failure.err : FlushOutput();
+  if (fileErr)
+    Complain(failure.what, fileErr);
+  if (outputErr)
+    Complain(kStandardOutput, outputErr);
+  return fileErr == 0 && outputErr == 0 ? 0 : 1;
 }
