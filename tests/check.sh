@@ -7,15 +7,28 @@
 #
 #   --setup LIST        put the entries of LIST in the folder first
 #   --file NAME=HEX     put a file NAME holding the bytes HEX there ("41 0A")
+#   --copy NAME=PATH    put a copy of the file PATH there as NAME
+#   --sparse NAME=SIZE  put a file NAME of SIZE zero bytes there, taking no room
 #   --dir NAME          put an empty folder NAME there
 #   --link NAME=TARGET  put a symbolic link NAME there
+#   --fifo NAME=HEX     put a named pipe NAME there; once the program has opened
+#                       it, check that it did not get descriptor 0, 1 or 2,
+#                       then write the bytes HEX into it and close it
 #   --stdout GOLDEN     the expected standard output (default: nothing)
-#   --stdout-to FILE    send standard output to FILE, and expect nothing of it
+#   --stdout-to WHERE   send standard output to the file WHERE, or leave it
+#                       closed (closed), or into a pipe whose reader leaves
+#                       after one byte, with SIGPIPE ignored (broken-pipe);
+#                       nothing is expected of it
+#   --merged GOLDEN     send standard output and standard error to one place,
+#                       and expect GOLDEN there
+#   --close FD          start the program with descriptor FD (0 or 2) closed
 #   --stderr TEXT       a line expected on standard error, in order (default: none)
 #   --status N          the expected exit status (default: 0)
+#   --timeout SECONDS   the longest the program may run (default: 120)
 #   --after LIST        the entries expected in the folder afterwards
-#   --read-only         make the folder read-only once set up (skipped as root,
-#                       who may write there all the same: exit status 77)
+#   --read-only         make the folder read-only once set up, and run the
+#                       program as the unprivileged user nobody (as root,
+#                       through setpriv, with a copy of the program)
 #   --long-arg T*N[+R]  put first among the arguments T repeated N times, then R
 #   --escaped-args      the arguments after -- hold \xHH escapes for their bytes
 #   --emulator CMD      run PROGRAM through CMD (a word list, such as "wine")
@@ -67,16 +80,23 @@ listing() {
   done | sed 's/: $/:/'
 }
 
-entries=() golden='' stdout_to='' want_err=() want_status=0 after='' emulator=() crlf=0
-read_only=0 long_arg=() escaped=0
+copies=() sparse=() entries=() golden='' stdout_to='' want_err=() want_status=0 after='' emulator=() crlf=0
+read_only=0 long_arg=() escaped=0 merged='' closed=() limit=120 fifo=''
+nobody=65534
 while (($#)); do
   case $1 in
     --setup) mapfile -t -O ${#entries[@]} entries < <(entries_of "$2"); shift 2 ;;
     --file) entries+=("${2%%=*}: ${2#*=}"); shift 2 ;;
+    --copy) copies+=("$2"); shift 2 ;;
+    --sparse) sparse+=("$2"); shift 2 ;;
     --dir) entries+=("$2/"); shift 2 ;;
     --link) entries+=("${2%%=*} -> ${2#*=}"); shift 2 ;;
+    --fifo) fifo=$2; shift 2 ;;
     --stdout) golden=$2; shift 2 ;;
     --stdout-to) stdout_to=$2; shift 2 ;;
+    --merged) merged=$2; shift 2 ;;
+    --close) closed+=("$2"); shift 2 ;;
+    --timeout) limit=$2; shift 2 ;;
     --stderr) want_err+=("$2"); shift 2 ;;
     --status) want_status=$2; shift 2 ;;
     --after) after=$2; shift 2 ;;
@@ -94,11 +114,12 @@ while (($#)); do
   esac
 done
 (($#)) || { echo "check.sh: no program" >&2; exit 2; }
-if ((read_only)) && ((EUID == 0)); then
-  echo "SKIP: root may write in a read-only folder"
+if ((read_only)) && ((EUID == 0)) && ! command -v setpriv >/dev/null; then
+  echo "SKIP: root may write in a read-only folder, and there is no setpriv to run as nobody"
   exit 77
 fi
 program=$1
+[[ $program == */* && $program != /* ]] && program=$PWD/$program
 shift
 args=("${long_arg[@]}")
 for arg in "$@"; do
@@ -110,17 +131,88 @@ trap 'chmod -R u+w -- "$work"; rm -rf -- "$work"' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 2
 for entry in "${entries[@]}"; do make_entry "$entry"; done
-((read_only)) && chmod a-w .
+for copy in "${copies[@]}"; do cp -- "${copy#*=}" "${copy%%=*}" || exit 2; done
+for file in "${sparse[@]}"; do truncate -s "${file#*=}" -- "${file%%=*}" || exit 2; done
+[[ -n $fifo ]] && { mkfifo -- "${fifo%%=*}" || exit 2; }
 
-if [[ $stdout_to == closed ]]; then
-  "${emulator[@]}" "$program" "${args[@]}" >&- 2>"$work/stderr"
-elif [[ -n $stdout_to ]]; then
-  "${emulator[@]}" "$program" "${args[@]}" >"$stdout_to" 2>"$work/stderr"
-else
-  "${emulator[@]}" "$program" "${args[@]}" >"$work/stdout" 2>"$work/stderr"
+# Root writes in a read-only folder all the same: the program runs as nobody,
+# from a copy that nobody may run, wherever the build is.
+run_as=()
+if ((read_only)); then
+  if ((EUID == 0)); then
+    mkdir "$work/bin" && cp -- "$program" "$work/bin/" || exit 2
+    program=$work/bin/${program##*/}
+    chmod 755 -- "$work" "$work/bin" "$program"
+    chown -R "$nobody:$nobody" -- "$work/run"
+    run_as=(setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --)
+  fi
+  chmod a-w .
 fi
+
+# The program, with its standard descriptors as asked; the closing of the
+# descriptors comes last, so that nothing of this script's takes their place.
+launch() {
+  local redirect=''
+  trap - EXIT
+  for fd in "${closed[@]}"; do redirect+=" $fd>&-"; done
+  eval 'exec "${run_as[@]}" "${emulator[@]}" "$program" "${args[@]}"'"$redirect"
+}
+out=$work/stdout err=$work/stderr
+: >"$work/stdout" >"$work/stderr"
+case $stdout_to in
+  '') ;;
+  closed) out=/dev/null closed+=(1) ;;
+  broken-pipe)
+    mkfifo "$work/pipe" || exit 2
+    head -c 1 <"$work/pipe" >/dev/null &
+    out=$work/pipe ;;
+  *) out=$stdout_to ;;
+esac
+
+# The named pipe's writer: it opens the pipe (for reading too, so that the
+# open never waits), which lets the program's open return, looks at the
+# program's descriptors once it has the pipe, then writes and leaves.
+feed_fifo() { # PID
+  local name=${fifo%%=*} fd target tries=0
+  exec 3<>"$name"
+  while ((tries++ < 500)); do
+    for fd in /proc/"$1"/fd/*; do
+      [[ $(readlink -- "$fd") == "$PWD/$name" ]] && break 2
+    done
+    sleep 0.01
+  done
+  for fd in 0 1 2; do
+    target=$(readlink -- "/proc/$1/fd/$fd")
+    [[ $target == "$PWD/$name" ]] && echo "descriptor $fd" >>"$work/fifo-taken"
+  done
+  unhex "${fifo#*=}" >&3
+  exec 3>&-
+}
+
+if [[ -n $merged ]]; then
+  launch >"$out" 2>&1 &
+elif [[ $stdout_to == broken-pipe ]]; then
+  (trap '' PIPE; launch >"$out" 2>"$err") &
+else
+  launch >"$out" 2>"$err" &
+fi
+pid=$!
+# No case may run for ever: a program still running at the limit is killed.
+(
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  sleep "$limit" & sleeper=$!
+  wait "$sleeper"
+  kill -KILL "$pid" 2>/dev/null && touch "$work/timed-out"
+) </dev/null >/dev/null 2>&1 &
+watchdog=$!
+[[ -n $fifo ]] && feed_fifo "$pid"
+wait "$pid"
 status=$?
+kill "$watchdog" 2>/dev/null
+wait "$watchdog" 2>/dev/null
 failed=0
+[[ -e $work/timed-out ]] && fail "still running after $limit s, killed"
+[[ -e $work/fifo-taken ]] && fail "the named pipe took the standard $(cat "$work/fifo-taken")"
 
 # Expectations for a text stream that writes CR LF for every line feed.
 expected() {
@@ -128,10 +220,13 @@ expected() {
 }
 
 if [[ -z $stdout_to ]]; then
+  golden=${merged:-$golden}
   if [[ -n $golden ]]; then expected "$golden" >"$work/want"; else : >"$work/want"; fi
   if ! cmp -s "$work/want" "$work/stdout"; then
     fail "standard output differs from ${golden:-nothing} (- expected, + got):"
-    diff <(od -An -c "$work/want") <(od -An -c "$work/stdout") | head -40 >&2
+    cmp -- "$work/want" "$work/stdout" >&2
+    diff <(od -An -c "$work/want" | head -20000) <(od -An -c "$work/stdout" | head -20000) |
+      head -40 >&2
   fi
 fi
 

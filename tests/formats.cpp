@@ -1,15 +1,37 @@
-// Checks the viewer's item formatters against snprintf with each section's
-// own printf template: every byte value in the four byte readings, every
-// 16-bit value, and a large sample of 32-bit patterns read as integers and
-// as single reals (NaNs of either sign, both infinities, subnormals, both
-// zeros, the largest finite values and exact ties of the sixth decimal
-// among them).
+// Checks the viewer's item formatters against snprintf with the printf
+// template of each section, as this file writes it down: every byte value in
+// the four byte readings, every 16-bit value, and a large sample of 32-bit
+// patterns read as integers and as single reals (NaNs of either sign, both
+// infinities, subnormals, both zeros, the largest finite values and exact
+// ties of the sixth decimal among them). The items are given to the
+// formatters as a sample file holds them: little-endian.
 
 #define main MostrabyteMain
 #include "../Supporto/Mostrabyte.cpp"
 #undef main
 
 static long checked, failures;
+
+// The sections' templates, written down here and not taken from the viewer,
+// so that a wrong template there is not checked against itself.
+static const struct {
+  const char *label;
+  const char *pattern;
+} kTemplates[] = {
+    {"- HEX dump     :", "[%02X] "}, {"- DECIMALE dump:", "[%3d] "},
+    {"- SIGN.DEC dump:", "[%3d] "},  {"- ASCII dump   :", "[%c] "},
+    {"- SHORT dump   :", "[%hd] "},  {"- INT dump     :", "[%d] "},
+    {"- FLOAT dump   :", "[%lf] "},
+};
+
+static const char *TemplateOf(const char *label) {
+  for (const auto &t : kTemplates) {
+    if (strcmp(t.label, label) == 0)
+      return t.pattern;
+  }
+  fprintf(stderr, "no template for %s\n", label);
+  exit(2);
+}
 
 static const Section &SectionNamed(const char *label) {
   for (const Section &section : kSections) {
@@ -18,6 +40,12 @@ static const Section &SectionNamed(const char *label) {
   }
   fprintf(stderr, "no section %s\n", label);
   exit(2);
+}
+
+// The bytes of a value as a sample file holds them, lowest first.
+static void LittleEndian(unsigned char *item, uint32_t bits, int width) {
+  for (int i = 0; i < width; ++i)
+    item[i] = static_cast<unsigned char>(bits >> (8 * i));
 }
 
 static void Show(const char *what, const char *text, size_t size) {
@@ -53,52 +81,52 @@ static void CheckBytes() {
   const Section &dec = SectionNamed("- DECIMALE dump:");
   const Section &sdec = SectionNamed("- SIGN.DEC dump:");
   const Section &chr = SectionNamed("- ASCII dump   :");
+  const char *hexPattern = TemplateOf(hex.label);
+  const char *decPattern = TemplateOf(dec.label);
+  const char *sdecPattern = TemplateOf(sdec.label);
+  const char *chrPattern = TemplateOf(chr.label);
   char want[kMaxItem + 1];
   for (int b = 0; b < 256; ++b) {
     unsigned char d = static_cast<unsigned char>(b);
-    Compare(hex, &d, want, snprintf(want, sizeof want, hex.pattern, d));
-    Compare(dec, &d, want, snprintf(want, sizeof want, dec.pattern, d));
-    Compare(
-        sdec, &d, want,
-        snprintf(want, sizeof want, sdec.pattern, static_cast<signed char>(d)));
-    Compare(chr, &d, want, snprintf(want, sizeof want, chr.pattern, d));
+    int sd = b < 128 ? b : b - 256;
+    Compare(hex, &d, want,
+            snprintf(want, sizeof want, hexPattern, static_cast<unsigned>(b)));
+    Compare(dec, &d, want, snprintf(want, sizeof want, decPattern, b));
+    Compare(sdec, &d, want, snprintf(want, sizeof want, sdecPattern, sd));
+    Compare(chr, &d, want, snprintf(want, sizeof want, chrPattern, b));
   }
 }
 
 static void CheckShorts() {
   const Section &section = SectionNamed("- SHORT dump   :");
+  const char *pattern = TemplateOf(section.label);
   char want[kMaxItem + 1];
   for (uint32_t v = 0; v < 0x10000; ++v) {
-    uint16_t bits = static_cast<uint16_t>(v);
-    int16_t sx;
-    memcpy(&sx, &bits, sizeof sx);
+    // Two's complement: the patterns from 0x8000 up are the negative values.
+    short sx = static_cast<short>(v < 0x8000 ? static_cast<int>(v)
+                                             : static_cast<int>(v) - 0x10000);
     unsigned char item[2];
-    memcpy(item, &bits, sizeof item);
-    Compare(section, item, want,
-            snprintf(want, sizeof want, section.pattern, sx));
+    LittleEndian(item, v, 2);
+    Compare(section, item, want, snprintf(want, sizeof want, pattern, sx));
   }
 }
 
 static void Check32(uint32_t bits) {
   static const Section &ints = SectionNamed("- INT dump     :");
   static const Section &reals = SectionNamed("- FLOAT dump   :");
+  static const char *intPattern = TemplateOf(ints.label);
+  static const char *realPattern = TemplateOf(reals.label);
   unsigned char item[4];
-  memcpy(item, &bits, sizeof item);
-  int32_t x;
-  float f;
-  memcpy(&x, &bits, sizeof x);
-  memcpy(&f, &bits, sizeof f);
+  LittleEndian(item, bits, 4);
+  int32_t x = std::bit_cast<int32_t>(bits);
+  float f = std::bit_cast<float>(bits);
   char want[kMaxItem + 1];
-  Compare(ints, item, want, snprintf(want, sizeof want, ints.pattern, x));
+  Compare(ints, item, want, snprintf(want, sizeof want, intPattern, x));
   Compare(reals, item, want,
-          snprintf(want, sizeof want, reals.pattern, static_cast<double>(f)));
+          snprintf(want, sizeof want, realPattern, static_cast<double>(f)));
 }
 
-static void CheckFloat(float f) {
-  uint32_t bits;
-  memcpy(&bits, &f, sizeof bits);
-  Check32(bits);
-}
+static void CheckFloat(float f) { Check32(std::bit_cast<uint32_t>(f)); }
 
 static void Check32BitSample() {
   static const uint32_t kSpecial[] = {

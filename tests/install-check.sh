@@ -24,8 +24,15 @@ case ${1-} in
   *) echo "usage: install-check.sh install BUILD_DIR | deb PACKAGE.deb" >&2; exit 2 ;;
 esac
 
-for file in usr/bin/Mostrabyte usr/bin/Preparadati \
-            usr/share/man/man1/Mostrabyte.1 usr/share/man/man1/Preparadati.1; do
+# A package has its manual pages compressed, and the licence as its
+# copyright file.
+if [[ $1 == deb ]]; then
+  man=.gz licence=usr/share/doc/mostrabyte/copyright
+else
+  man='' licence=usr/share/doc/Mostrabyte/LICENSE
+fi
+for file in usr/bin/Mostrabyte usr/bin/Preparadati "$licence" \
+            usr/share/man/{,it/}man1/{Mostrabyte,Preparadati}.1$man; do
   [[ -f $root/$file ]] || fail "$file is not installed"
   if [[ -f $root/content ]] && ! grep -qx "$file" "$root/content"; then
     fail "$file is not in the package"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The manual pages render without a single warning, under groff and man.
+# The manual pages render without a single warning, under groff (its input
+# encoding taken from the page's coding line, as man-db does) and man.
 set -u
 failed=0
 for page in "$@"; do
-  warnings=$(groff -man -ww -z "$page" 2>&1)
+  warnings=$(groff -k -man -ww -z "$page" 2>&1)
   if command -v man >/dev/null; then
     warnings+=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   fi
