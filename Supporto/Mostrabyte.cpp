@@ -326,8 +326,14 @@ static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section) {
 // file again from its first byte. A file that cannot be read, or rewound as
 // a pipe cannot, ends the dump.
 static Failure DumpFile(const char *Nf) {
-  if (printf("%s# File: %s\n%s", kHeaderRule, Nf, kHeaderRule) < 0)
-    return {kStandardOutput, FailedErrno()};
+  // Made in a buffer, as every text of the program: a write is checked by
+  // what fwrite returns, which every C library reports faithfully (printf's
+  // count does not tell of a failure everywhere).
+  char header[2 * sizeof kHeaderRule + 64];
+  int size = snprintf(header, sizeof header, "%s# File: %s\n%s", kHeaderRule,
+                      Nf, kHeaderRule);
+  if (int err = Write(header, static_cast<size_t>(size)))
+    return {kStandardOutput, err};
 
   FILE *fpo = fopen(HostPath(Nf), "rb");
   if (!fpo)

@@ -2,7 +2,9 @@
 # Checks an installed tree: the two programs and their manual pages are
 # there, and the programs work from an empty folder elsewhere.
 #
-#   install-check.sh install BUILD_DIR   cmake --install into a fresh prefix
+#   install-check.sh install BUILD_DIR [EMULATOR...]
+#                                        cmake --install into a fresh prefix;
+#                                        the programs run through EMULATOR
 #   install-check.sh deb PACKAGE.deb     the package's content, unpacked
 set -u
 export LC_ALL=C
@@ -15,8 +17,11 @@ fail() {
   failed=1
 }
 
+emulator=()
 case ${1-} in
-  install) cmake --install "$2" --prefix "$root/usr" >/dev/null || fail "cmake --install" ;;
+  install)
+    cmake --install "$2" --prefix "$root/usr" >/dev/null || fail "cmake --install"
+    emulator=("${@:3}") ;;
   deb)
     dpkg-deb -c "$2" | awk '{print $NF}' | sed 's|^\./||' | sort >"$root/content"
     dpkg-deb -x "$2" "$root" || fail "dpkg-deb -x"
@@ -40,8 +45,8 @@ for file in usr/bin/Mostrabyte usr/bin/Preparadati "$licence" \
 done
 
 mkdir "$root/work" && cd "$root/work" || exit 2
-"$root/usr/bin/Preparadati" >"$root/out" || fail "Preparadati exit status $?"
+"${emulator[@]}" "$root/usr/bin/Preparadati" >"$root/out" || fail "Preparadati exit status $?"
 cmp -s "$root/out" "$golden/generated.out" || fail "Preparadati wrote $(cat -v "$root/out")"
-"$root/usr/bin/Mostrabyte" 5 >"$root/out" || fail "Mostrabyte 5 exit status $?"
+"${emulator[@]}" "$root/usr/bin/Mostrabyte" 5 >"$root/out" || fail "Mostrabyte 5 exit status $?"
 cmp -s "$root/out" "$golden/dump-5.out" || fail "Mostrabyte 5 differs from dump-5.out"
 exit $failed
