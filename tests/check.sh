@@ -127,7 +127,8 @@ for arg in "$@"; do
 done
 
 work=$(mktemp -d) || exit 2
-trap 'chmod -R u+w -- "$work"; rm -rf -- "$work"' EXIT
+# Only this shell cleans up, not one of its subshells as it ends.
+trap 'if ((BASHPID == $$)); then chmod -R u+w -- "$work"; rm -rf -- "$work"; fi' EXIT
 mkdir "$work/run"
 cd "$work/run" || exit 2
 for entry in "${entries[@]}"; do make_entry "$entry"; done
@@ -153,7 +154,6 @@ fi
 # descriptors comes last, so that nothing of this script's takes their place.
 launch() {
   local redirect=''
-  trap - EXIT
   for fd in "${closed[@]}"; do redirect+=" $fd>&-"; done
   eval 'exec "${run_as[@]}" "${emulator[@]}" "$program" "${args[@]}"'"$redirect"
 }
