@@ -243,23 +243,24 @@ static bool Always() { return true; }
 static bool NegativeFiles() { return s > 10; }
 static bool SampleFiles() { return s <= 9; }
 
+// The dump's sections, in output order. Each formatter writes exactly what
+// printf writes with the template beside it.
 struct Section {
-  const char *label;    // 16 characters, the width of the continuation
-  size_t width;         // bytes per item
-  const char *pattern;  // the printf template of the item's text
-  char *(*format)(char *out, const unsigned char *item);  // writes that text
+  const char *label;  // 16 characters, the width of the continuation
+  size_t width;       // bytes per item
+  char *(*format)(char *out, const unsigned char *item);
   int perLine;
   bool (*shown)();
 };
 
 static const Section kSections[] = {
-    {"- HEX dump     :", 1, "[%02X] ", FormatHex, 4, Always},
-    {"- DECIMALE dump:", 1, "[%3d] ", FormatUnsigned, 4, Always},
-    {"- SIGN.DEC dump:", 1, "[%3d] ", FormatSigned, 4, NegativeFiles},
-    {"- ASCII dump   :", 1, "[%c] ", FormatChar, 4, Always},
-    {"- SHORT dump   :", 2, "[%hd] ", FormatShort, 4, Always},
-    {"- INT dump     :", 4, "[%d] ", FormatInt, 2, Always},
-    {"- FLOAT dump   :", 4, "[%lf] ", FormatFloat, 1, SampleFiles},
+    {"- HEX dump     :", 1, FormatHex, 4, Always},            // "[%02X] "
+    {"- DECIMALE dump:", 1, FormatUnsigned, 4, Always},       // "[%3d] "
+    {"- SIGN.DEC dump:", 1, FormatSigned, 4, NegativeFiles},  // "[%3d] "
+    {"- ASCII dump   :", 1, FormatChar, 4, Always},           // "[%c] "
+    {"- SHORT dump   :", 2, FormatShort, 4, Always},          // "[%hd] "
+    {"- INT dump     :", 4, FormatInt, 2, Always},            // "[%d] "
+    {"- FLOAT dump   :", 4, FormatFloat, 1, SampleFiles},     // "[%lf] "
 };
 
 // Called before every item of a section: once q items stand on the line,
