@@ -136,8 +136,8 @@ for copy in "${copies[@]}"; do cp -- "${copy#*=}" "${copy%%=*}" || exit 2; done
 for file in "${sparse[@]}"; do truncate -s "${file#*=}" -- "${file%%=*}" || exit 2; done
 [[ -n $fifo ]] && { mkfifo -- "${fifo%%=*}" || exit 2; }
 
-# Root writes in a read-only folder all the same: the program runs as nobody,
-# from a copy that nobody may run, wherever the build is.
+# Root writes in a read-only folder all the same: the program runs as the
+# user nobody, from a copy that nobody can reach wherever the build is.
 run_as=()
 if ((read_only)); then
   if ((EUID == 0)); then
