@@ -16,8 +16,13 @@
 #include <cstring>
 #include <limits>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <clocale>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <unistd.h>
 #endif
 
@@ -82,20 +87,30 @@ static void Complain(const char *what, int err) {
 // saying why still gets a reason, never 0, which would read as success.
 static int FailedErrno() { return errno != 0 ? errno : EIO; }
 
+// The result of a call that wrote to standard output: 0, or its errno. The
+// error indicator counts too: glibc's fwrite reports success for a line
+// whose write to a terminal failed, and leaves only the indicator set.
+static int OutputResult(bool ok) {
+  return ok && !ferror(stdout) ? 0 : FailedErrno();
+}
+
 // Writes to standard output; returns 0, or the errno of the write that
-// failed there.
+// failed there. The indicator is cleared first, so that it tells of this
+// write alone.
 static int Write(const char *text, size_t size) {
-  return fwrite(text, 1, size, stdout) == size ? 0 : FailedErrno();
+  errno = 0;
+  clearerr(stdout);
+  return OutputResult(fwrite(text, 1, size, stdout) == size);
 }
 
 static int WriteText(const char *text) { return Write(text, strlen(text)); }
 
 // Sends out what standard output holds; returns 0, or the errno of the
-// failure (EIO when only the stream's error indicator tells of one).
+// failure.
 static int FlushOutput() {
-  if (fflush(stdout) != 0)
-    return FailedErrno();
-  return ferror(stdout) ? EIO : 0;
+  errno = 0;
+  clearerr(stdout);
+  return OutputResult(fflush(stdout) == 0);
 }
 
 // A standard descriptor that was closed at start is opened read-only on
@@ -164,33 +179,108 @@ constexpr Cell DecimalCell(int v) {
   return Bracketed(text + start, 4 - start);
 }
 
-constexpr Cell CharCell(int b) {
-  const char text[1] = {static_cast<char>(b)};
-  return Bracketed(text, 1);
-}
-
 static constexpr Cells kHexCells = MakeCells(HexCell);
 static constexpr Cells kUnsignedCells = MakeCells(DecimalCell);
 static constexpr Cells kSignedCells =
     MakeCells([](int b) { return DecimalCell(b < 128 ? b : b - 256); });
-static constexpr Cells kCharCells = MakeCells(CharCell);
+
+// The characters of a byte, as the ASCII section and the character table
+// write them: the byte itself, for a console that shows the bytes in its own
+// character set; or, for a terminal that takes UTF-8, the character that
+// the programs' home console (code page 850) showed for it.
+static constexpr Cells kRawGlyphs = MakeCells([](int b) {
+  Cell glyph{};
+  glyph.text[0] = static_cast<char>(b);
+  glyph.size = 1;
+  return glyph;
+});
+
+// The PC console's font gives the control bytes glyphs of their own; 0x00
+// shows as a space, and the line feed stays a line feed, which breaks the
+// line as it does on the console.
+// clang-format off
+static constexpr char32_t kControlGlyphs[32] = {
+    U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•',   // 0x00
+    U'◘', U'○', U'\n', U'♂', U'♀', U'♪', U'♫', U'☼',  // 0x08
+    U'►', U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨',   // 0x10
+    U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',   // 0x18
+};
+static constexpr char32_t kDeleteGlyph = U'⌂';       // 0x7F
+// Code page 850 from 0x80 up. 0xE6 is the micro sign, 0xF0 the soft hyphen,
+// 0xFF the no-break space.
+static constexpr char32_t kCodePage850[128] = {
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç',   // 0x80
+    U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',   // 0x88
+    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù',   // 0x90
+    U'ÿ', U'Ö', U'Ü', U'ø', U'£', U'Ø', U'×', U'ƒ',   // 0x98
+    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º',   // 0xA0
+    U'¿', U'®', U'¬', U'½', U'¼', U'¡', U'«', U'»',   // 0xA8
+    U'░', U'▒', U'▓', U'│', U'┤', U'Á', U'Â', U'À',   // 0xB0
+    U'©', U'╣', U'║', U'╗', U'╝', U'¢', U'¥', U'┐',   // 0xB8
+    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'ã', U'Ã',   // 0xC0
+    U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'¤',   // 0xC8
+    U'ð', U'Ð', U'Ê', U'Ë', U'È', U'ı', U'Í', U'Î',   // 0xD0
+    U'Ï', U'┘', U'┌', U'█', U'▄', U'¦', U'Ì', U'▀',   // 0xD8
+    U'Ó', U'ß', U'Ô', U'Ò', U'õ', U'Õ', U'\u00B5', U'þ',  // 0xE0
+    U'Þ', U'Ú', U'Û', U'Ù', U'ý', U'Ý', U'¯', U'´',   // 0xE8
+    U'\u00AD', U'±', U'‗', U'¾', U'¶', U'§', U'÷', U'¸',  // 0xF0
+    U'°', U'¨', U'·', U'¹', U'³', U'²', U'■', U'\u00A0',  // 0xF8
+};
+// clang-format on
+
+constexpr Cell Utf8(char32_t c) {
+  Cell glyph{};
+  auto put = [&glyph](char32_t byte) {
+    glyph.text[glyph.size++] = static_cast<char>(byte);
+  };
+  if (c < 0x80) {
+    put(c);
+  } else if (c < 0x800) {
+    put(0xC0 | c >> 6);
+    put(0x80 | (c & 0x3F));
+  } else {
+    put(0xE0 | c >> 12);
+    put(0x80 | (c >> 6 & 0x3F));
+    put(0x80 | (c & 0x3F));
+  }
+  return glyph;
+}
+
+static constexpr Cells kHomeGlyphs = MakeCells([](int b) {
+  if (b < 0x20)
+    return Utf8(kControlGlyphs[b]);
+  if (b < 0x7F)
+    return Utf8(static_cast<char32_t>(b));
+  if (b == 0x7F)
+    return Utf8(kDeleteGlyph);
+  return Utf8(kCodePage850[b - 0x80]);
+});
+
+template <const Cells &glyphs> constexpr Cell CharCell(int b) {
+  const Cell &glyph = glyphs[static_cast<size_t>(b)];
+  return Bracketed(glyph.text, glyph.size);
+}
+static constexpr Cells kRawCharCells = MakeCells(CharCell<kRawGlyphs>);
+static constexpr Cells kHomeCharCells = MakeCells(CharCell<kHomeGlyphs>);
 
 static char *PutCell(char *o, const Cell &cell) {
   memcpy(o, cell.text, sizeof cell.text);
   return o + cell.size;
 }
 
-static char *FormatHex(char *o, const unsigned char *d) {
+// Every formatter is given the character cells of the terminal; only the
+// ASCII section's uses them.
+static char *FormatHex(char *o, const unsigned char *d, const Cells &) {
   return PutCell(o, kHexCells[d[0]]);
 }
-static char *FormatUnsigned(char *o, const unsigned char *d) {
+static char *FormatUnsigned(char *o, const unsigned char *d, const Cells &) {
   return PutCell(o, kUnsignedCells[d[0]]);
 }
-static char *FormatSigned(char *o, const unsigned char *d) {
+static char *FormatSigned(char *o, const unsigned char *d, const Cells &) {
   return PutCell(o, kSignedCells[d[0]]);
 }
-static char *FormatChar(char *o, const unsigned char *d) {
-  return PutCell(o, kCharCells[d[0]]);
+static char *FormatChar(char *o, const unsigned char *d, const Cells &chars) {
+  return PutCell(o, chars[d[0]]);
 }
 
 // "[", the number as std::to_chars writes it with these options, "] ".
@@ -223,16 +313,16 @@ template <typename T> static T FromLittleEndian(const unsigned char *d) {
   return value;
 }
 
-static char *FormatShort(char *o, const unsigned char *d) {
+static char *FormatShort(char *o, const unsigned char *d, const Cells &) {
   return PutNumber(o, FromLittleEndian<int16_t>(d));
 }
-static char *FormatInt(char *o, const unsigned char *d) {
+static char *FormatInt(char *o, const unsigned char *d, const Cells &) {
   return PutNumber(o, FromLittleEndian<int32_t>(d));
 }
 
 // Fixed notation with six decimals is "%lf" for every finite value; the
 // texts of infinities and NaNs are left to the platform's printf.
-static char *FormatFloat(char *o, const unsigned char *d) {
+static char *FormatFloat(char *o, const unsigned char *d, const Cells &) {
   double value = FromLittleEndian<float>(d);
   if (!std::isfinite(value))
     return o + snprintf(o, kMaxItem, "[%lf] ", value);
@@ -248,7 +338,7 @@ static bool SampleFiles() { return s <= 9; }
 struct Section {
   const char *label;  // 16 characters, the width of the continuation
   size_t width;       // bytes per item
-  char *(*format)(char *out, const unsigned char *item);
+  char *(*format)(char *out, const unsigned char *item, const Cells &chars);
   int perLine;
   bool (*shown)();
 };
@@ -287,7 +377,8 @@ struct Failure {
 // it in blocks. The items are cut from offset 0; a rest shorter than one
 // item is not shown. A read error ends the section, which is closed all the
 // same; a failed write to standard output ends it there.
-static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section) {
+static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section,
+                           const Cells &chars) {
   static unsigned char block[1 << 16];
   static char out[1 << 16];
   char *o = out;
@@ -312,7 +403,7 @@ static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section) {
         o = out;
       }
       o = Invio(o, section.perLine);
-      o = section.format(o, item);
+      o = section.format(o, item, chars);
     }
     memmove(block, item, have);
   }
@@ -324,9 +415,10 @@ static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section) {
 }
 
 // The header, then every section shown for the selection, each reading the
-// file again from its first byte. A file that cannot be read, or rewound as
-// a pipe cannot, ends the dump.
-static Failure DumpFile(const char *Nf) {
+// file again from its first byte; the ASCII section writes the characters
+// of chars. A file that cannot be read, or rewound as a pipe cannot, ends
+// the dump.
+static Failure DumpFile(const char *Nf, const Cells &chars) {
   // Made in a buffer, as every text of the program: a write is checked by
   // what fwrite returns, which every C library reports faithfully (printf's
   // count does not tell of a failure everywhere).
@@ -350,7 +442,7 @@ static Failure DumpFile(const char *Nf) {
       break;
     }
     first = false;
-    failure = DumpSection(fpo, Nf, section);
+    failure = DumpSection(fpo, Nf, section, chars);
     if (failure.err)
       break;
   }
@@ -369,25 +461,78 @@ static int ColumnHeader() {
   return WriteText("\n--+--------------------------------\n");
 }
 
-// Writes the table a line at a time; returns 0, or the errno of the write
-// that failed, where the table stops.
-static int AsciiTable() {
+// Writes the table of the glyphs a line at a time; returns 0, or the errno
+// of the write that failed, where the table stops.
+static int AsciiTable(const Cells &glyphs) {
   if (int err = WriteText("-----------------------------------\n"
                           "|    T A B E L L A    A S C I I   |\n"))
     return err;
   if (int err = ColumnHeader())
     return err;
   for (int r = 2; r <= 15; ++r) {
-    char line[40];
+    char line[4 + 16 * (1 + sizeof glyphs[0].text) + 1];
     size_t n = static_cast<size_t>(snprintf(line, sizeof line, " %X|", r));
-    for (int i = 0; i < 16; ++i)
-      n += static_cast<size_t>(
-          snprintf(line + n, sizeof line - n, " %c", r * 16 + i));
+    for (int i = 0; i < 16; ++i) {
+      const Cell &glyph = glyphs[static_cast<size_t>(r * 16 + i)];
+      line[n++] = ' ';
+      memcpy(line + n, glyph.text, glyph.size);
+      n += glyph.size;
+    }
     line[n++] = '\n';
     if (int err = Write(line, n))
       return err;
   }
   return ColumnHeader();
+}
+
+#ifndef _WIN32
+// Whether a character set's name, as nl_langinfo or a locale's name after
+// its dot gives it, is UTF-8: "UTF-8", "utf8", "UTF8" and the like.
+static bool NamesUtf8(const char *charset) {
+  const char *want = "utf8";
+  for (const char *c = charset; *c != '\0' && *c != '@'; ++c) {
+    if (*c == '-' || *c == '_')
+      continue;
+    if (*want == '\0' || (*c | 0x20) != *want)
+      return false;
+    ++want;
+  }
+  return *want == '\0';
+}
+#endif
+
+// Whether standard output is a terminal that takes UTF-8, where the ASCII
+// section and the character table write the characters of the home console
+// rather than the bytes themselves. Everywhere else (a file, a pipe, a
+// terminal of another character set, the C locale) the bytes go out as they
+// are. On POSIX the locale that the environment names decides, by its
+// character set where it is installed and by its name where it is not; only
+// the character type category is touched, and put back to "C" at once, so
+// that neither the argument nor the numbers are read or written otherwise.
+static bool TerminalTakesUtf8() {
+#ifdef _WIN32
+  DWORD mode;
+  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+         GetConsoleOutputCP() == CP_UTF8;
+#else
+  if (!isatty(STDOUT_FILENO))
+    return false;
+  const char *name = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = getenv(variable);
+    if (name != nullptr && *name != '\0')
+      break;
+  }
+  if (name == nullptr || *name == '\0')
+    return false;
+  if (setlocale(LC_CTYPE, "") != nullptr) {
+    const bool utf8 = NamesUtf8(nl_langinfo(CODESET));
+    setlocale(LC_CTYPE, "C");
+    return utf8;
+  }
+  const char *dot = strchr(name, '.');
+  return NamesUtf8(dot != nullptr ? dot + 1 : name);
+#endif
 }
 
 // The number as atoi reads it (white space, a sign, digits up to the first
@@ -415,12 +560,13 @@ int main(int argc, char **argv) {
     return 1;
   }
   s = argc > 1 ? Selection(argv[1]) : 0;
+  const bool home = TerminalTakesUtf8();
 
   Failure failure = {kStandardOutput, 0};
   if (const char *Nf = FileOf(s))
-    failure = DumpFile(Nf);
+    failure = DumpFile(Nf, home ? kHomeCharCells : kRawCharCells);
   else if (s == kAsciiTable)
-    failure.err = AsciiTable();
+    failure.err = AsciiTable(home ? kHomeGlyphs : kRawGlyphs);
   else
     failure.err = WriteText(kUsage);
 

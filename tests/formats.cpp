@@ -61,7 +61,8 @@ static void Show(const char *what, const char *text, size_t size) {
 static void Compare(const Section &section, const unsigned char *item,
                     const char *want, int size) {
   char got[kMaxItem];
-  size_t gotSize = static_cast<size_t>(section.format(got, item) - got);
+  size_t gotSize =
+      static_cast<size_t>(section.format(got, item, kRawCharCells) - got);
   ++checked;
   if (size >= 0 && gotSize == static_cast<size_t>(size) &&
       memcmp(got, want, gotSize) == 0)
