@@ -18,7 +18,13 @@
 #   --stdout-to WHERE   send standard output to the file WHERE, or leave it
 #                       closed (closed), or into a pipe whose reader leaves
 #                       after one byte, with SIGPIPE ignored (broken-pipe);
-#                       nothing is expected of it
+#                       nothing is expected of it. Or to a pseudo-terminal
+#                       (pty), with standard input: then --stdout is what
+#                       the terminal must get
+#   --locale NAME=VALUE run the program with this locale variable and no other
+#                       of LC_ALL, LC_CTYPE and LANG (may be repeated)
+#   --no-dev            run the program in a mount namespace of its own whose
+#                       /dev is empty (as root; otherwise the case is skipped)
 #   --merged GOLDEN     send standard output and standard error to one place,
 #                       and expect GOLDEN there
 #   --close FD          start the program with descriptor FD (0 or 2) closed
@@ -39,6 +45,7 @@
 
 set -u
 export LC_ALL=C
+here=$(cd "$(dirname "$0")" && pwd)
 
 fail() {
   printf 'FAIL: %s\n' "$*" >&2
@@ -81,7 +88,7 @@ listing() {
 }
 
 copies=() sparse=() entries=() golden='' stdout_to='' want_err=() want_status=0 after='' emulator=() crlf=0
-read_only=0 long_arg=() escaped=0 merged='' closed=() limit=120 fifo=''
+read_only=0 long_arg=() escaped=0 merged='' closed=() limit=120 fifo='' locale=() no_dev=0
 nobody=65534
 while (($#)); do
   case $1 in
@@ -95,6 +102,8 @@ while (($#)); do
     --stdout) golden=$2; shift 2 ;;
     --stdout-to) stdout_to=$2; shift 2 ;;
     --merged) merged=$2; shift 2 ;;
+    --locale) locale+=("$2"); shift 2 ;;
+    --no-dev) no_dev=1; shift ;;
     --close) closed+=("$2"); shift 2 ;;
     --timeout) limit=$2; shift 2 ;;
     --stderr) want_err+=("$2"); shift 2 ;;
@@ -116,6 +125,10 @@ done
 (($#)) || { echo "check.sh: no program" >&2; exit 2; }
 if ((read_only)) && ((EUID == 0)) && ! command -v setpriv >/dev/null; then
   echo "SKIP: root may write in a read-only folder, and there is no setpriv to run as nobody"
+  exit 77
+fi
+if ((no_dev)) && ! unshare --mount --propagation private true 2>/dev/null; then
+  echo "SKIP: no mount namespace of its own can be made here (needs root and unshare)"
   exit 77
 fi
 program=$1
@@ -150,18 +163,35 @@ if ((read_only)); then
   chmod a-w .
 fi
 
+# What the program runs under: a terminal, an empty /dev, its locale (set
+# last, since Python sets a locale of its own for its children).
+wrap=()
+if [[ $stdout_to == pty ]]; then
+  wrap+=(python3 "$here/terminal.py" "$work/stdout" --)
+fi
+if ((no_dev)); then
+  # The namespace's /dev is an empty tmpfs; the program starts from there
+  # with the descriptors closed as asked.
+  wrap=(unshare --mount --propagation private -- "$BASH" -c \
+    'mount -t tmpfs none /dev || exit 2; exec "$@"' no-dev "${wrap[@]}")
+fi
+if ((${#locale[@]})); then
+  wrap+=(env -u LC_ALL -u LC_CTYPE -u LANG "${locale[@]}")
+fi
+
 # The program, with its standard descriptors as asked; the closing of the
 # descriptors comes last, so that nothing of this script's takes their place.
 launch() {
   local redirect=''
   for fd in "${closed[@]}"; do redirect+=" $fd>&-"; done
-  eval 'exec "${run_as[@]}" "${emulator[@]}" "$program" "${args[@]}"'"$redirect"
+  eval 'exec "${run_as[@]}" "${wrap[@]}" "${emulator[@]}" "$program" "${args[@]}"'"$redirect"
 }
 out=$work/stdout err=$work/stderr
 : >"$work/stdout" >"$work/stderr"
 case $stdout_to in
   '') ;;
   closed) out=/dev/null closed+=(1) ;;
+  pty) out=/dev/null ;;
   broken-pipe)
     mkfifo "$work/pipe" || exit 2
     head -c 1 <"$work/pipe" >/dev/null &
@@ -219,7 +249,7 @@ expected() {
   if ((crlf)); then sed -z 's/\n/\r\n/g' -- "$1"; else cat -- "$1"; fi
 }
 
-if [[ -z $stdout_to ]]; then
+if [[ -z $stdout_to || $stdout_to == pty ]]; then
   golden=${merged:-$golden}
   if [[ -n $golden ]]; then expected "$golden" >"$work/want"; else : >"$work/want"; fi
   if ! cmp -s "$work/want" "$work/stdout"; then
