@@ -77,10 +77,30 @@ static const char *HostPath(const char *path) {
 #endif
 }
 
+#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
+#define MOSTRABYTE_VERSION "(version unknown)"
+#endif
+
 static const char kStandardOutput[] = "standard output";
 
+// A message names a sample file as the user types it on this system.
 static void Complain(const char *what, int err) {
-  fprintf(stderr, "Mostrabyte: %s: %s\n", what, strerror(err));
+  fprintf(stderr, "Mostrabyte: %s: %s\n", HostPath(what), strerror(err));
+}
+
+// What to do about a sample file that is not there: the generator writes
+// those of 1 to 9; 14 and 15 are the user's own.
+static void AdviseOnMissing(const char *Nf) {
+  if (s <= 9)
+    fprintf(stderr,
+            "Mostrabyte: Preparadati writes %s: run Preparadati in this "
+            "folder first\n",
+            HostPath(Nf));
+  else
+    fprintf(stderr,
+            "Mostrabyte: %s is a file of your own: copy any file to that "
+            "name in this folder\n",
+            HostPath(Nf));
 }
 
 // The errno of a call that has just failed; a library that failed without
@@ -559,11 +579,16 @@ int main(int argc, char **argv) {
     Complain("/dev/null", err);
     return 1;
   }
-  s = argc > 1 ? Selection(argv[1]) : 0;
+  // --help, -h and /? select nothing, as any word does, and so get the
+  // usage text; --version is the one word with a meaning of its own.
+  const char *arg = argc > 1 ? argv[1] : "";
+  s = Selection(arg);
   const bool home = TerminalTakesUtf8();
 
   Failure failure = {kStandardOutput, 0};
-  if (const char *Nf = FileOf(s))
+  if (strcmp(arg, "--version") == 0)
+    failure.err = WriteText("Mostrabyte " MOSTRABYTE_VERSION "\n");
+  else if (const char *Nf = FileOf(s))
     failure = DumpFile(Nf, home ? kHomeCharCells : kRawCharCells);
   else if (s == kAsciiTable)
     failure.err = AsciiTable(home ? kHomeGlyphs : kRawGlyphs);
@@ -578,6 +603,8 @@ int main(int argc, char **argv) {
   const int outputErr = outputFailed ? failure.err : FlushOutput();
   if (fileErr)
     Complain(failure.what, fileErr);
+  if (fileErr == ENOENT)
+    AdviseOnMissing(failure.what);
   if (outputErr)
     Complain(kStandardOutput, outputErr);
   return fileErr == 0 && outputErr == 0 ? 0 : 1;

@@ -26,8 +26,13 @@ static const char *HostPath(const char *path) {
 #endif
 }
 
+#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
+#define MOSTRABYTE_VERSION "(version unknown)"
+#endif
+
+// A message names a sample file as the user types it on this system.
 static void Complain(const char *what, int err) {
-  fprintf(stderr, "Preparadati: %s: %s\n", what, strerror(err));
+  fprintf(stderr, "Preparadati: %s: %s\n", HostPath(what), strerror(err));
 }
 
 // The errno of a call that has just failed; a library that failed without
@@ -106,11 +111,44 @@ static int FlushOutput() {
   return ferror(stdout) ? EIO : 0;
 }
 
-int main() {
+static const char kUsage[] =
+    "Sintassi: Preparadati\n"
+    "\n"
+    "Scrive nella directory corrente i nove file di dati di esempio che\n"
+    "Mostrabyte mostra con le selezioni da 1 a 9, da File_T_char.dat a\n"
+    "File_NR_doublecomplex.dat, e stampa \"Files generati!\".\n"
+    "\n"
+    "  --help     mostra questo testo\n"
+    "  --version  mostra la versione\n";
+
+// --help (also -h, and /? as Windows programs take it) and --version answer
+// without touching a file; any other argument is ignored.
+static bool AsksForHelp(const char *arg) {
+#ifdef _WIN32
+  if (strcmp(arg, "/?") == 0)
+    return true;
+#endif
+  return strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0;
+}
+
+// Writes text alone, for --help and --version; returns the exit status.
+static int Answer(const char *text) {
+  int err = fputs(text, stdout) == EOF ? FailedErrno() : FlushOutput();
+  if (err)
+    Complain("standard output", err);
+  return err ? 1 : 0;
+}
+
+int main(int argc, char **argv) {
   if (int err = KeepStandardDescriptors()) {
     Complain("/dev/null", err);
     return 1;
   }
+  const char *arg = argc > 1 ? argv[1] : "";
+  if (AsksForHelp(arg))
+    return Answer(kUsage);
+  if (strcmp(arg, "--version") == 0)
+    return Answer("Preparadati " MOSTRABYTE_VERSION "\n");
 
   char ch = 'A';
   char stringa[5] = "ABCD";
