@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks an installed tree: the two programs and their manual pages are
-# there, and the programs work from an empty folder elsewhere.
+# there, under their lower-case names too, and the programs work from an
+# empty folder elsewhere.
 #
 #   install-check.sh install BUILD_DIR [EMULATOR...]
 #                                        cmake --install into a fresh prefix;
@@ -44,7 +45,25 @@ for file in usr/bin/Mostrabyte usr/bin/Preparadati "$licence" \
   fi
 done
 
+# The lower-case names are links to the programs and their pages.
+for link in usr/bin/mostrabyte usr/bin/preparadati \
+            usr/share/man/{,it/}man1/{mostrabyte,preparadati}.1$man; do
+  target=${link/mostrabyte/Mostrabyte}
+  target=${target/preparadati/Preparadati}
+  if [[ ! -L $root/$link || $(readlink -- "$root/$link") != "${target##*/}" ]]; then
+    fail "$link is not a link to ${target##*/}"
+  fi
+done
+if [[ $1 == deb ]] && ! grep -qx usr/share/doc/mostrabyte/README.md "$root/content"; then
+  fail "the package's doc folder lacks README.md"
+fi
+
 mkdir "$root/work" && cd "$root/work" || exit 2
+for program in mostrabyte preparadati; do
+  "${emulator[@]}" "$root/usr/bin/$program" --version >"$root/out" ||
+    fail "$program --version exit status $?"
+  [[ $(cat "$root/out") == ?"${program:1} "[0-9]* ]] || fail "$program --version wrote $(cat -v "$root/out")"
+done
 "${emulator[@]}" "$root/usr/bin/Preparadati" >"$root/out" || fail "Preparadati exit status $?"
 cmp -s "$root/out" "$golden/generated.out" || fail "Preparadati wrote $(cat -v "$root/out")"
 "${emulator[@]}" "$root/usr/bin/Mostrabyte" 5 >"$root/out" || fail "Mostrabyte 5 exit status $?"
