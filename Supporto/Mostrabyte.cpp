@@ -525,10 +525,11 @@ static bool NamesUtf8(const char *charset) {
 // section and the character table write the characters of the home console
 // rather than the bytes themselves. Everywhere else (a file, a pipe, a
 // terminal of another character set, the C locale) the bytes go out as they
-// are. On POSIX the locale that the environment names decides, by its
-// character set where it is installed and by its name where it is not; only
-// the character type category is touched, and put back to "C" at once, so
-// that neither the argument nor the numbers are read or written otherwise.
+// are. On POSIX the locale that the environment names decides: by the
+// character set in its name ("it_IT.UTF-8", "C.utf8", also where it is not
+// installed), else by that of the installed locale. Only the character type
+// category is touched, and put back to "C" at once, so that neither the
+// argument nor the numbers are read or written otherwise.
 static bool TerminalTakesUtf8() {
 #ifdef _WIN32
   DWORD mode;
@@ -543,15 +544,18 @@ static bool TerminalTakesUtf8() {
     if (name != nullptr && *name != '\0')
       break;
   }
-  if (name == nullptr || *name == '\0')
+  if (name == nullptr || *name == '\0' || strcmp(name, "C") == 0 ||
+      strcmp(name, "POSIX") == 0)
     return false;
-  if (setlocale(LC_CTYPE, "") != nullptr) {
-    const bool utf8 = NamesUtf8(nl_langinfo(CODESET));
-    setlocale(LC_CTYPE, "C");
-    return utf8;
-  }
-  const char *dot = strchr(name, '.');
-  return NamesUtf8(dot != nullptr ? dot + 1 : name);
+  if (const char *dot = strchr(name, '.'))
+    return NamesUtf8(dot + 1);
+  if (NamesUtf8(name))  // a character set alone, as macOS may set LC_CTYPE
+    return true;
+  if (setlocale(LC_CTYPE, "") == nullptr)
+    return false;
+  const bool utf8 = NamesUtf8(nl_langinfo(CODESET));
+  setlocale(LC_CTYPE, "C");
+  return utf8;
 #endif
 }
 

@@ -1,0 +1,21 @@
+# WebAssembly programs for WASI, built with clang and Debian's WASI sysroot
+# (clang, lld, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
+# libclang-rt-14-dev-wasm32), made small with wasm-opt (binaryen) and run
+# under Node's WASI (nodejs) when testing. The web page is built from them.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR wasm32)
+set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
+set(CMAKE_EXECUTABLE_SUFFIX .wasm)
+
+# Small rather than fast: the page carries both modules.
+set(CMAKE_CXX_FLAGS_RELEASE_INIT "-Oz -DNDEBUG")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Wl,--strip-all")
+
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+
+find_program(NODE NAMES node nodejs)
+if(NODE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE} --no-warnings
+      ${CMAKE_CURRENT_LIST_DIR}/../tests/wasi-run.mjs)
+endif()
