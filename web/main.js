@@ -1,0 +1,120 @@
+// The page: runs the programs on the buttons and forms, shows what they
+// wrote as a console would, and lists the current folder's files.
+import { listFiles, makeFolder, OUTPUT_LIMIT, putFile, run } from './console.js';
+
+const $ = (id) => document.getElementById(id);
+const utf8 = new TextDecoder('utf-8');
+
+// The two programs, which the built page carries as base64 text.
+async function compileEmbedded(id) {
+  const text = $(id).textContent.trim();
+  const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  return WebAssembly.compile(bytes);
+}
+
+const programs = {
+  Mostrabyte: compileEmbedded('Mostrabyte.wasm'),
+  Preparadati: compileEmbedded('Preparadati.wasm'),
+};
+const folder = makeFolder();
+let downloads = [];
+
+// Arguments are ASCII, as typed in a console; the rest is refused here.
+function isAscii(text) {
+  return /^[\x20-\x7e]*$/.test(text);
+}
+
+function show(commandLine, result) {
+  $('command-line').textContent = `$ ${commandLine}`;
+  let stdout = utf8.decode(result.stdout);
+  if (result.cut) {
+    stdout += `\n[the page keeps no more than ${OUTPUT_LIMIT >> 20} MiB of output]\n`;
+  }
+  $('stdout').textContent = stdout;
+  $('stderr').textContent = utf8.decode(result.stderr);
+  $('status').textContent = String(result.status);
+  document.body.dataset.ran = commandLine;
+}
+
+async function runProgram(name, args) {
+  const module = await programs[name];
+  const result = await run(module, name, args, folder);
+  show([name, ...args.map((a) => (/^[\w.+-]+$/.test(a) ? a : `'${a}'`))].join(' '), result);
+  renderFiles();
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  downloads.push(url);
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.textContent = 'Download';
+  link.setAttribute('aria-label', `Download ${name}`);
+  return link;
+}
+
+function renderFiles() {
+  for (const url of downloads) URL.revokeObjectURL(url);
+  downloads = [];
+  const body = $('files').tBodies[0];
+  body.replaceChildren();
+  const files = listFiles(folder);
+  for (const { name, bytes } of files) {
+    const row = body.insertRow();
+    row.insertCell().textContent = name;
+    const size = row.insertCell();
+    size.textContent = String(bytes.byteLength);
+    size.className = 'size';
+    const actions = row.insertCell();
+    actions.className = 'actions';
+    actions.append(download(name, bytes));
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.textContent = 'Remove';
+    remove.setAttribute('aria-label', `Remove ${name}`);
+    remove.addEventListener('click', () => {
+      folder.delete(name);
+      renderFiles();
+      $('upload-file').focus();
+    });
+    actions.append(remove);
+  }
+  $('files').hidden = files.length === 0;
+  $('no-files').hidden = files.length > 0;
+}
+
+$('run-generator').addEventListener('click', () => runProgram('Preparadati', []));
+
+$('viewer-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  runProgram('Mostrabyte', [$('selection').value]);
+});
+
+$('other-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const argument = $('argument').value;
+  if (!isAscii(argument)) {
+    $('argument').setCustomValidity('Type the argument in ASCII characters, as in a console.');
+    $('argument').reportValidity();
+    return;
+  }
+  runProgram('Mostrabyte', [argument]);
+});
+$('argument').addEventListener('input', () => $('argument').setCustomValidity(''));
+
+$('upload-form').addEventListener('submit', async (event) => {
+  event.preventDefault();
+  const chosen = $('upload-file').files[0];
+  if (!chosen) {
+    $('upload-file').focus();
+    return;
+  }
+  putFile(folder, $('upload-name').value, new Uint8Array(await chosen.arrayBuffer()));
+  renderFiles();
+});
+
+renderFiles();
+Promise.all(Object.values(programs)).then(() => {
+  document.body.dataset.ready = 'true';
+});
