@@ -5,11 +5,17 @@ import { listFiles, makeFolder, OUTPUT_LIMIT, putFile, run } from './console.js'
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder('utf-8');
 
+function fromBase64(text) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
 // The two programs, which the built page carries as base64 text.
 async function compileEmbedded(id) {
-  const text = $(id).textContent.trim();
-  const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
-  return WebAssembly.compile(bytes);
+  return WebAssembly.compile(fromBase64($(id).textContent.trim()));
 }
 
 const programs = {
@@ -34,6 +40,8 @@ function show(commandLine, result) {
   $('stderr').textContent = utf8.decode(result.stderr);
   $('status').textContent = String(result.status);
   document.body.dataset.ran = commandLine;
+  // When the output was there, counted from the opening of the page.
+  document.body.dataset.shownAt = performance.now().toFixed(1);
 }
 
 async function runProgram(name, args) {

@@ -1,0 +1,76 @@
+// Measures the web page: the size of its one file (goal: at most 350 KB),
+// and in headless Chromium the time from opening it to the first output of
+// Mostrabyte 5, Preparadati pressed first (goal: under 300 ms), counted by
+// the page from its navigation start; beside it, the same two commands run
+// natively, for scale. Each time is the median of ROUNDS runs (default 10),
+// each in a fresh browser context.
+//
+//   node bench/web.mjs [WASM_BUILD_DIR [NATIVE_BUILD_DIR]]
+//       (default: build/wasm32-wasi and build/default, built by their presets)
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const top = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '..');
+const wasmBuild = resolve(process.argv[2] ?? join(top, 'build/wasm32-wasi'));
+const nativeBuild = resolve(process.argv[3] ?? join(top, 'build/default'));
+const rounds = Number(process.env.ROUNDS ?? 10);
+const page = join(wasmBuild, 'mostrabyte.html');
+const { chromium } = createRequire(join(wasmBuild, 'web/packages/node_modules/noop.js'))(
+  'playwright-core');
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+const size = statSync(page).size;
+console.log(`1. the page's one file:            ${(size / 1000).toFixed(1)} KB (${size} bytes; goal <= 350 KB)`);
+
+const executablePath = process.env.CHROMIUM ??
+  execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
+const browser = await chromium.launch({
+  executablePath,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+const generated = [];
+const dumped = [];
+try {
+  for (let i = 0; i < rounds; i++) {
+    const context = await browser.newContext({ offline: true });
+    const tab = await context.newPage();
+    await tab.goto(pathToFileURL(page).href);
+    await tab.waitForSelector('body[data-ready="true"]');
+    await tab.click('#run-generator');
+    await tab.waitForFunction(() => document.body.dataset.ran === 'Preparadati');
+    generated.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
+    await tab.selectOption('#selection', '5');
+    await tab.click('#run-selection');
+    await tab.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 5');
+    dumped.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
+    await context.close();
+  }
+} finally {
+  await browser.close();
+}
+console.log(`2. opening to Preparadati's output: ${median(generated).toFixed(1)} ms`);
+console.log(`   opening to Mostrabyte 5's output: ${median(dumped).toFixed(1)} ms  (goal < 300 ms; ${rounds} rounds)`);
+
+// The same two commands natively, each started as a console starts it.
+const folder = mkdtempSync(join(tmpdir(), 'bench-'));
+const native = [];
+try {
+  for (let i = 0; i < rounds; i++) {
+    const start = process.hrtime.bigint();
+    spawnSync(join(nativeBuild, 'Preparadati'), { cwd: folder });
+    spawnSync(join(nativeBuild, 'Mostrabyte'), ['5'], { cwd: folder });
+    native.push(Number(process.hrtime.bigint() - start) / 1e6);
+  }
+} finally {
+  rmSync(folder, { recursive: true });
+}
+console.log(`3. natively, Preparadati then Mostrabyte 5: ${median(native).toFixed(2)} ms`);
