@@ -43,15 +43,18 @@ def run_once(args, n, folder):
     command = ["strace", "-qq", "-o", log, "-e", "trace=write", "-e", "signal=none",
                "-s", "0", "-e", f"inject=write:error=EAGAIN:when={n}",
                "--", *args.program]
+    env = dict(os.environ)
+    # LeakSanitizer cannot work under strace; the other cases look for leaks.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     with tempfile.TemporaryFile() as err:
         if args.terminal:
-            env = {k: v for k, v in os.environ.items()
-                   if k not in ("LC_ALL", "LC_CTYPE", "LANG")}
+            for name in ("LC_ALL", "LC_CTYPE", "LANG"):
+                env.pop(name, None)
             env["LANG"] = "C.UTF-8"
             status, output = terminal.run(command, stderr=err, env=env)
         else:
             done = subprocess.run(command, stdout=subprocess.PIPE, stderr=err,
-                                  timeout=60)
+                                  env=env, timeout=60)
             status, output = done.returncode, done.stdout
         err.seek(0)
         message = err.read()
