@@ -54,7 +54,8 @@ for link in usr/bin/mostrabyte usr/bin/preparadati \
     fail "$link is not a link to ${target##*/}"
   fi
 done
-if [[ $1 == deb ]] && ! grep -qx usr/share/doc/mostrabyte/README.md "$root/content"; then
+# (Debian compresses a document of some size.)
+if [[ $1 == deb ]] && ! grep -qxE 'usr/share/doc/mostrabyte/README.md(.gz)?' "$root/content"; then
   fail "the package's doc folder lacks README.md"
 fi
 
