@@ -1,7 +1,8 @@
 // Measures the web page: the size of its one file (goal: at most 350 KB),
 // and in headless Chromium the time from opening it to the first output of
 // Mostrabyte 5, Preparadati pressed first (goal: under 300 ms), counted by
-// the page from its navigation start; beside it, the same two commands run
+// the page from its navigation start, with the buttons pressed from inside
+// the page the moment they can be; beside it, the same two commands run
 // natively, for scale. Each time is the median of ROUNDS runs (default 10),
 // each in a fresh browser context.
 //
@@ -43,14 +44,27 @@ try {
   for (let i = 0; i < rounds; i++) {
     const context = await browser.newContext({ offline: true });
     const tab = await context.newPage();
+    // A user as quick as the page: Preparadati as soon as the page is
+    // ready, then 5 as soon as its output is there. The driver's own
+    // round trips are left out this way.
+    await tab.addInitScript(() => {
+      const seen = new MutationObserver(() => {
+        const body = document.body;
+        if (body.dataset.ready === 'true' && !body.dataset.ran) {
+          window.generatedAt = null;
+          document.getElementById('run-generator').click();
+        } else if (body.dataset.ran === 'Preparadati' && window.generatedAt === null) {
+          window.generatedAt = Number(body.dataset.shownAt);
+          document.getElementById('selection').value = '5';
+          document.getElementById('viewer-form').requestSubmit();
+        }
+      });
+      document.addEventListener('DOMContentLoaded', () =>
+        seen.observe(document.body, { attributes: true }));
+    });
     await tab.goto(pathToFileURL(page).href);
-    await tab.waitForSelector('body[data-ready="true"]');
-    await tab.click('#run-generator');
-    await tab.waitForFunction(() => document.body.dataset.ran === 'Preparadati');
-    generated.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
-    await tab.selectOption('#selection', '5');
-    await tab.click('#run-selection');
     await tab.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 5');
+    generated.push(await tab.evaluate(() => window.generatedAt));
     dumped.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
     await context.close();
   }
