@@ -587,15 +587,16 @@ int main(int argc, char **argv) {
   // usage text; --version is the one word with a meaning of its own.
   const char *arg = argc > 1 ? argv[1] : "";
   s = Selection(arg);
-  const bool home = TerminalTakesUtf8();
 
+  // Only the dump and the table write characters of their own.
   Failure failure = {kStandardOutput, 0};
   if (strcmp(arg, "--version") == 0)
     failure.err = WriteText("Mostrabyte " MOSTRABYTE_VERSION "\n");
   else if (const char *Nf = FileOf(s))
-    failure = DumpFile(Nf, home ? kHomeCharCells : kRawCharCells);
+    failure =
+        DumpFile(Nf, TerminalTakesUtf8() ? kHomeCharCells : kRawCharCells);
   else if (s == kAsciiTable)
-    failure.err = AsciiTable(home ? kHomeGlyphs : kRawGlyphs);
+    failure.err = AsciiTable(TerminalTakesUtf8() ? kHomeGlyphs : kRawGlyphs);
   else
     failure.err = WriteText(kUsage);
 

@@ -14,8 +14,6 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Oz -DNDEBUG" CACHE STRING "")
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE "-Wl,--strip-all" CACHE STRING "")
 find_program(WASM_OPT wasm-opt)
 
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-
 find_program(NODE NAMES node nodejs)
 if(NODE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${NODE} --no-warnings

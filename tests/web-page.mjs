@@ -80,7 +80,7 @@ async function press(page, locator, commandLine) {
   await locator.click();
   await page.waitForFunction((line) => document.body.dataset.ran === line, commandLine);
 }
-const console_ = (page) => ({
+const panel = (page) => ({
   stdout: () => page.locator('#stdout').textContent(),
   stderr: () => page.locator('#stderr').textContent(),
   status: () => page.locator('#status').textContent(),
@@ -88,8 +88,8 @@ const console_ = (page) => ({
 
 async function generate(page) {
   await press(page, page.getByRole('button', { name: 'Preparadati' }), 'Preparadati');
-  assert.equal(await console_(page).stdout(), 'Files generati!');
-  assert.equal(await console_(page).status(), '0');
+  assert.equal(await panel(page).stdout(), 'Files generati!');
+  assert.equal(await panel(page).status(), '0');
 }
 
 async function select(page, selection) {
@@ -134,15 +134,15 @@ const CASES = {
     await generate(page);
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
     await select(page, 5);
-    assert.equal(await console_(page).stdout(), golden('dump-5.out'));
-    assert.equal(await console_(page).stderr(), '');
-    assert.equal(await console_(page).status(), '0');
+    assert.equal(await panel(page).stdout(), golden('dump-5.out'));
+    assert.equal(await panel(page).stderr(), '');
+    assert.equal(await panel(page).status(), '0');
   },
 
   // The table as a terminal that takes UTF-8 shows it: Ç for 0x80.
   async 'table-99'(page) {
     await select(page, 99);
-    const table = await console_(page).stdout();
+    const table = await panel(page).stdout();
     assert.equal(table.split('\n')[11], ' 8| Ç ü é â ä à å ç ê ë è ï î ì Ä Å');
     assert.equal(table, expected('table.utf8.out'));
   },
@@ -152,30 +152,30 @@ const CASES = {
     await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
     assert.deepEqual(await fileSizes(page), ['File_NI_NegShort.dat 256']);
     await select(page, 14);
-    assert.equal(await console_(page).stdout(), expected('all-bytes.utf8.out'));
-    assert.equal(await console_(page).status(), '0');
+    assert.equal(await panel(page).stdout(), expected('all-bytes.utf8.out'));
+    assert.equal(await panel(page).status(), '0');
   },
 
   // A missing file: the header in the panel, the message apart, status 1.
   async 'missing-file'(page) {
     await select(page, 5);
-    assert.equal(await console_(page).stdout(), golden('header-5.out'));
-    assert.equal(await console_(page).stderr(),
+    assert.equal(await panel(page).stdout(), golden('header-5.out'));
+    assert.equal(await panel(page).stderr(),
       'Mostrabyte: File_NI_int.dat: No such file or directory\n' +
       'Mostrabyte: Preparadati writes File_NI_int.dat: run Preparadati in this folder first\n');
-    assert.equal(await console_(page).status(), '1');
+    assert.equal(await panel(page).status(), '1');
   },
 
   // 0, and words and numbers as atoi reads them.
   async 'usage-and-arguments'(page) {
     await runArgument(page, '0', 'Mostrabyte 0');
-    assert.equal(await console_(page).stdout(), golden('usage.out'));
-    assert.equal(await console_(page).status(), '0');
+    assert.equal(await panel(page).stdout(), golden('usage.out'));
+    assert.equal(await panel(page).status(), '0');
     await generate(page);
     await runArgument(page, ' 5abc', "Mostrabyte ' 5abc'");
-    assert.equal(await console_(page).stdout(), golden('dump-5.out'));
+    assert.equal(await panel(page).stdout(), golden('dump-5.out'));
     await runArgument(page, '--version', 'Mostrabyte --version');
-    assert.match(await console_(page).stdout(), /^Mostrabyte \d+\.\d+\.\d+\n$/);
+    assert.match(await panel(page).stdout(), /^Mostrabyte \d+\.\d+\.\d+\n$/);
   },
 
   // A generated file, downloaded, holds the bytes of the README's table; a
@@ -192,7 +192,7 @@ const CASES = {
     await page.getByRole('button', { name: 'Remove File_NI_int.dat' }).click();
     assert.equal((await fileSizes(page)).length, 8);
     await select(page, 5);
-    assert.equal(await console_(page).status(), '1');
+    assert.equal(await panel(page).status(), '1');
   },
 
   // From the keyboard alone: Tab to each control, Enter or Space on it.
@@ -208,14 +208,14 @@ const CASES = {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-selection');
     await page.keyboard.press('Space');
     await page.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 6');
-    assert.equal(await console_(page).stdout(), golden('dump-6.out'));
+    assert.equal(await panel(page).stdout(), golden('dump-6.out'));
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'argument');
     await page.keyboard.press('Control+A');
     await page.keyboard.type('99');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 99');
-    assert.equal(await console_(page).stdout(), expected('table.utf8.out'));
+    assert.equal(await panel(page).stdout(), expected('table.utf8.out'));
   },
 
   // On a phone 375 pixels wide every control stays on the screen; only the
