@@ -159,6 +159,14 @@ if ((read_only)); then
     chmod 755 -- "$work" "$work/bin" "$program"
     chown -R "$nobody:$nobody" -- "$work/run"
     run_as=(setpriv --reuid="$nobody" --regid="$nobody" --clear-groups --)
+    # So do the emulator's own files (a script that Node runs, say).
+    for i in "${!emulator[@]}"; do
+      word=${emulator[i]}
+      if [[ -f $word ]] && ! "${run_as[@]}" test -r "$word"; then
+        cp -- "$word" "$work/bin/" && chmod 644 -- "$work/bin/${word##*/}" || exit 2
+        emulator[i]=$work/bin/${word##*/}
+      fi
+    done
   fi
   chmod a-w .
 fi
