@@ -32,12 +32,14 @@ work=$(mktemp -d)
 trap 'rm -rf -- "$work"' EXIT
 cd "$work"
 # The same pseudo-random bytes on every run.
+# (Zeros of the size enciphered: the cipher reads all its input, where one
+# cut short by head would die of SIGPIPE.)
 random_file() { # NAME MIB
-  { openssl enc -aes-128-ctr -nosalt -pass pass:Mostrabyte -pbkdf2 -in /dev/zero 2>/dev/null || :; } |
-    head -c $(($2 * 1048576)) >"$1"
+  head -c $(($2 * 1048576)) /dev/zero |
+    openssl enc -aes-128-ctr -nosalt -pass pass:Mostrabyte -pbkdf2 2>/dev/null >"$1"
 }
 if ! command -v openssl >/dev/null; then
-  random_file() { { head -c $(($2 * 1048576)) /dev/urandom || :; } >"$1"; }
+  random_file() { head -c $(($2 * 1048576)) /dev/urandom >"$1"; }
 fi
 
 # median_ms COMMAND: median wall time of RUNS runs, in milliseconds

@@ -263,8 +263,10 @@ if [[ -z $stdout_to || $stdout_to == pty ]]; then
   if ! cmp -s "$work/want" "$work/stdout"; then
     fail "standard output differs from ${golden:-nothing} (- expected, + got):"
     cmp -- "$work/want" "$work/stdout" >&2
-    diff <(od -An -c "$work/want" | head -20000) <(od -An -c "$work/stdout" | head -20000) |
-      head -40 >&2
+    od -An -c "$work/want" >"$work/want.od"
+    od -An -c "$work/stdout" >"$work/stdout.od"
+    diff -- "$work/want.od" "$work/stdout.od" >"$work/od.diff"
+    head -n 40 -- "$work/od.diff" >&2
   fi
 fi
 
