@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Fuzzes the viewer with AFL++ for SECONDS (default 600) in three campaigns
+# Fuzzes the viewer with AFL++ for SECONDS (default 600) in five campaigns
 # side by side, each in a build instrumented with AddressSanitizer and
 # UndefinedBehaviorSanitizer:
 #   file-15  the bytes of File_NI_NegInt.dat, shown by "Mostrabyte 15";
 #   file-9   the bytes of File_NR_doublecomplex.dat, shown by "Mostrabyte 9";
-#   argument the first argument, in a folder holding the nine sample files.
+#   argument the first argument, in a folder holding the nine sample files;
+#   terminal the first argument and the locale variables (LANG, LC_ALL,
+#            LC_CTYPE, LC_MESSAGES, LANGUAGE: long, malformed, binary),
+#            with standard output on a pseudo-terminal, in that folder;
+#   pipe     the same, with standard output into a pipe.
 # Fails when any campaign found a crash or a hang.
 #
 #   tests/fuzz/run.sh [SECONDS]      (needs afl++; results in build/fuzz)
@@ -20,6 +24,7 @@ mkdir -p -- "$out/bin"
 export AFL_USE_ASAN=1 AFL_USE_UBSAN=1 AFL_QUIET=1
 "$cxx" -std=c++20 -O2 -g -o "$out/bin/Mostrabyte" "$top/Supporto/Mostrabyte.cpp"
 "$cxx" -std=c++20 -O2 -g -o "$out/bin/argument" "$top/tests/fuzz/argument.cpp"
+"$cxx" -std=c++20 -O2 -g -o "$out/bin/environment" "$top/tests/fuzz/environment.cpp"
 "$cxx" -std=c++20 -O2 -o "$out/bin/Preparadati" "$top/Supporto/Preparadati.cpp"
 unset AFL_USE_ASAN AFL_USE_UBSAN AFL_QUIET
 
@@ -37,14 +42,16 @@ campaign() { # NAME SEEDS AFL-OPTIONS... -- TARGET...
 campaign file-15 "$top/tests/fuzz/seeds/file" -f File_NI_NegInt.dat -- "$out/bin/Mostrabyte" 15 &
 campaign file-9 "$top/tests/fuzz/seeds/file" -f File_NR_doublecomplex.dat -- "$out/bin/Mostrabyte" 9 &
 campaign argument "$top/tests/fuzz/seeds/argument" -- "$out/bin/argument" @@ &
+campaign terminal "$top/tests/fuzz/seeds/environment" -- "$out/bin/environment" --terminal @@ &
+campaign pipe "$top/tests/fuzz/seeds/environment" -- "$out/bin/environment" --pipe @@ &
 status=0
-wait %1 || status=1
-wait %2 || status=1
-wait %3 || status=1
+for job in 1 2 3 4 5; do
+  wait %$job || status=1
+done
 
 stat() { sed -n "s/^$2 *: *//p" "$out/$1/findings/default/fuzzer_stats" 2>/dev/null; }
 found=0
-for name in file-15 file-9 argument; do
+for name in file-15 file-9 argument terminal pipe; do
   if [[ ! -f $out/$name/findings/default/fuzzer_stats ]]; then
     echo "fuzz: $name did not run; see $out/$name/afl.log" >&2
     tail -n 20 "$out/$name/afl.log" >&2
