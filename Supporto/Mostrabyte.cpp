@@ -63,6 +63,7 @@ static const int kAsciiTable = 99;
 
 static const char kHeaderRule[] =
     "################################################\n";
+static const char kFileLine[] = "# File: ";  // then the path and a line feed
 static const char kSectionEnd[] =
     "\n------------------------------------------------\n";
 static const char kContinuation[] = "\n                ";
@@ -443,8 +444,8 @@ static Failure DumpFile(const char *Nf, const Cells &chars) {
   // what fwrite returns, which every C library reports faithfully (printf's
   // count does not tell of a failure everywhere).
   char header[2 * sizeof kHeaderRule + 64];
-  int size = snprintf(header, sizeof header, "%s# File: %s\n%s", kHeaderRule,
-                      Nf, kHeaderRule);
+  int size = snprintf(header, sizeof header, "%s%s%s\n%s", kHeaderRule,
+                      kFileLine, Nf, kHeaderRule);
   if (int err = Write(header, static_cast<size_t>(size)))
     return {kStandardOutput, err};
 

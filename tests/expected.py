@@ -10,13 +10,22 @@ For each case NAME it writes DIR/NAME.dat and DIR/NAME.out, the output into
 a file or a pipe; where a terminal that takes UTF-8 shows more than bytes,
 also DIR/NAME.utf8.out. DIR/table.utf8.out is the character table there.
 """
+import json
 import struct
 import sys
 from pathlib import Path
 
-RULE = b"#" * 48 + b"\n"
-SECTION_END = b"\n" + b"-" * 48 + b"\n"
-CONTINUATION = b"\n" + b" " * 16
+# The selections and the dump's sections, as the catalog states them (the
+# suite holds the catalog to the viewer's tables).
+CATALOG = json.loads((Path(__file__).resolve().parent.parent / "catalog.json").read_text("utf-8"))
+FILES = {s["number"]: s["file"] for s in CATALOG["selections"]}
+WRITERS = {s["number"]: s["writtenBy"] for s in CATALOG["selections"]}
+SECTIONS = CATALOG["sections"]
+READINGS = {"u8": "<B", "i8": "<b", "char": "<B", "i16": "<h", "i32": "<i", "f32": "<f"}
+
+RULE = CATALOG["headerRule"].encode()
+SECTION_END = CATALOG["sectionEnd"].encode()
+CONTINUATION = CATALOG["continuation"].encode()
 
 # What the PC console shows for the control bytes 0x01 to 0x1F (0x0A, the
 # line feed, breaks the line instead), written down from its font.
@@ -54,19 +63,26 @@ def section(label, texts, per_line):
     return label + CONTINUATION.join(lines) + SECTION_END
 
 
-def dump(data, selection, name, char=raw_char):
-    out = RULE + b"# File: .\\" + name.encode() + b"\n" + RULE
-    out += section(b"- HEX dump     :", [b"[%02X] " % v for v in data], 4)
-    out += section(b"- DECIMALE dump:", [b"[%3d] " % v for v in data], 4)
-    if selection > 10:
-        out += section(b"- SIGN.DEC dump:",
-                       [b"[%3d] " % v for v in items(data, 1, "<b")], 4)
-    out += section(b"- ASCII dump   :", [b"[" + char(v) + b"] " for v in data], 4)
-    out += section(b"- SHORT dump   :", [b"[%hd] " % v for v in items(data, 2, "<h")], 4)
-    out += section(b"- INT dump     :", [b"[%d] " % v for v in items(data, 4, "<i")], 2)
-    if selection <= 9:
-        out += section(b"- FLOAT dump   :",
-                       [b"[%f] " % v for v in items(data, 4, "<f")], 1)
+def shown(sec, selection):
+    return sec["shownFor"] in ("all", WRITERS[selection])
+
+
+def dump(data, selection, char=raw_char):
+    """The dump of data as the given selection, each item by the printf
+    template of its section (Python's % takes the same conversions)."""
+    name = FILES[selection]
+    out = (RULE + CATALOG["filePrefix"].encode() + CATALOG["pathPrefix"].encode() +
+           name.encode() + b"\n" + RULE)
+    for sec in SECTIONS:
+        if not shown(sec, selection):
+            continue
+        pattern = sec["template"].encode()
+        values = items(data, sec["width"], READINGS[sec["reading"]])
+        if sec["reading"] == "char":
+            texts = [pattern.replace(b"%c", b"%s") % char(v) for v in values]
+        else:
+            texts = [pattern % v for v in values]
+        out += section(sec["label"].encode(), texts, sec["perLine"])
     return out
 
 
@@ -129,11 +145,10 @@ def across_pipe_blocks():
     section's label and a section's end each cross a multiple of 4096 bytes
     of the output: where the C library's buffer for a pipe, 4096 bytes with
     glibc, is full, so that their own writes go out to the pipe."""
-    labels = [b"- HEX dump     :", b"- DECIMALE dump:", b"- SIGN.DEC dump:",
-              b"- ASCII dump   :", b"- SHORT dump   :", b"- INT dump     :"]
+    labels = [sec["label"].encode() for sec in SECTIONS if shown(sec, 15)]
     for size in range(1, 10000):
         data = pseudo_random(size)
-        out = dump(data, 15, "File_NI_NegInt.dat")
+        out = dump(data, 15)
         starts = [out.index(label) for label in labels]
         ends = [out.index(SECTION_END, k) for k in starts]
         if (any(k % 4096 > 4096 - len(labels[0]) for k in starts) and
@@ -142,32 +157,35 @@ def across_pipe_blocks():
     raise AssertionError("no such size")
 
 
-# name, selection, file name of the selection, contents, and whether a
-# terminal taking UTF-8 is tried too
+# name, selection, contents, and whether a terminal taking UTF-8 is tried too
 CASES = [
-    ("block-under", 15, "File_NI_NegInt.dat", pseudo_random(65535), False),
-    ("block-exact", 9, "File_NR_doublecomplex.dat", pseudo_random(65536), False),
-    ("block-over", 15, "File_NI_NegInt.dat", pseudo_random(65537), False),
-    ("blocks-several", 6, "File_NR_float.dat", pseudo_random(300001), False),
-    ("all-bytes", 14, "File_NI_NegShort.dat", bytes(range(256)), True),
-    ("float-straddle", 6, "File_NR_float.dat", float_straddle(), False),
-    ("wide-glyphs", 15, "File_NI_NegInt.dat", wide_glyphs(20000), True),
-    ("across-pipe-blocks", 15, "File_NI_NegInt.dat", across_pipe_blocks(), False),
+    ("block-under", 15, pseudo_random(65535), False),
+    ("block-exact", 9, pseudo_random(65536), False),
+    ("block-over", 15, pseudo_random(65537), False),
+    ("blocks-several", 6, pseudo_random(300001), False),
+    ("all-bytes", 14, bytes(range(256)), True),
+    ("float-straddle", 6, float_straddle(), False),
+    ("wide-glyphs", 15, wide_glyphs(20000), True),
+    ("across-pipe-blocks", 15, across_pipe_blocks(), False),
 ]
 
 
 def main():
     folder = Path(sys.argv[1])
     folder.mkdir(parents=True, exist_ok=True)
-    for case, selection, name, data, terminal in CASES:
+    cases = {}
+    for case, selection, data, terminal in CASES:
         (folder / (case + ".dat")).write_bytes(data)
-        (folder / (case + ".out")).write_bytes(dump(data, selection, name))
+        (folder / (case + ".out")).write_bytes(dump(data, selection))
+        cases[case] = {"selection": selection, "terminal": terminal}
         if terminal:
-            shown = dump(data, selection, name, utf8_char)
+            shown = dump(data, selection, utf8_char)
             # On such a terminal no control byte reaches it but the line feed.
             assert all(b >= 0x20 or b == 0x0A for b in shown)
             (folder / (case + ".utf8.out")).write_bytes(shown)
     (folder / "table.utf8.out").write_bytes(table(utf8_char))
+    # What each case is, for the page's layout module to rebuild the dumps.
+    (folder / "cases.json").write_text(json.dumps(cases, indent=1) + "\n")
 
 
 if __name__ == "__main__":
