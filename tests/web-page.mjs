@@ -121,11 +121,12 @@ async function fileSizes(page) {
     rows.map((row) => `${row.cells[0].textContent} ${row.cells[1].textContent}`));
 }
 
-const SAMPLE_SIZES = [
-  'File_NI_bool.dat 4', 'File_NI_int.dat 8', 'File_NI_short.dat 4', 'File_NR_double.dat 8',
-  'File_NR_doublecomplex.dat 16', 'File_NR_float.dat 4', 'File_NR_floatcomplex.dat 8',
-  'File_T_char.dat 4', 'File_T_string.dat 4',
-];
+// The nine files as the folder table lists them (by name), with their sizes,
+// from the suite's list of what Preparadati writes.
+const SAMPLE_SIZES = golden('samples.list').split('\n')
+  .filter((line) => line.startsWith('File_'))
+  .map((line) => `${line.split(':')[0]} ${line.split(':')[1].trim().split(/\s+/).length}`)
+  .sort();
 
 const CASES = {
   // Preparadati, then 5: the nine files listed, and the dump of 5.

@@ -1,5 +1,6 @@
 // The page: runs the programs on the buttons and forms, shows what they
 // wrote as a console would, and lists the current folder's files.
+import { catalog, SELECTIONS, TABLE } from './catalog.js';
 import { listFiles, makeFolder, OUTPUT_LIMIT, putFile, run } from './console.js';
 
 const $ = (id) => document.getElementById(id);
@@ -122,6 +123,20 @@ $('upload-form').addEventListener('submit', async (event) => {
   renderFiles();
 });
 
+// The selection list: every file, then the table; and the names a file of
+// one's own may take, the user's own first.
+function fillSelections() {
+  const option = (value, text) => Object.assign(document.createElement('option'), { value, text });
+  $('selection').replaceChildren(
+    ...SELECTIONS.map(({ number, file }) => option(String(number), `${number} – ${file}`)),
+    option(String(TABLE), `${TABLE} – ${catalog.tableName}`),
+  );
+  $('selection').value = '5';
+  const mineFirst = [...SELECTIONS].sort((a, b) => (b.writtenBy === 'user') - (a.writtenBy === 'user'));
+  $('upload-name').replaceChildren(...mineFirst.map(({ file }) => option(file, file)));
+}
+
+fillSelections();
 renderFiles();
 Promise.all(Object.values(programs)).then(() => {
   document.body.dataset.ready = 'true';
