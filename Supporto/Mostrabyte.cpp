@@ -387,25 +387,25 @@ static char *Invio(char *o, int q) {
   return o;
 }
 
-// What ended a dump: the path of the sample file or kStandardOutput, and the
-// errno of the call that failed there (0: nothing failed).
-struct Failure {
-  const char *what;
-  int err;
+// How a run went: the errno of the call that failed on the sample file, and
+// that of the call that failed on standard output (0: nothing failed there).
+struct Outcome {
+  int fileErr = 0;
+  int outputErr = 0;
 };
 
 // Shows every whole item of the file from where the stream stands, reading
 // it in blocks. The items are cut from offset 0; a rest shorter than one
 // item is not shown. A read error ends the section, which is closed all the
 // same; a failed write to standard output ends it there.
-static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section,
+static Outcome DumpSection(FILE *fpo, const Section &section,
                            const Cells &chars) {
   static unsigned char block[1 << 16];
   static char out[1 << 16];
   char *o = out;
   r = 0;
   if (int err = WriteText(section.label))
-    return {kStandardOutput, err};
+    return {.outputErr = err};
   const size_t width = section.width;
   size_t have = 0;
   int readErr = 0;
@@ -420,7 +420,7 @@ static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section,
     for (; have >= width; have -= width, item += width) {
       if (o > out + sizeof out - kMaxItem - sizeof kContinuation) {
         if (int err = Write(out, static_cast<size_t>(o - out)))
-          return {kStandardOutput, err};
+          return {.outputErr = err};
         o = out;
       }
       o = Invio(o, section.perLine);
@@ -429,46 +429,46 @@ static Failure DumpSection(FILE *fpo, const char *Nf, const Section &section,
     memmove(block, item, have);
   }
   if (int err = Write(out, static_cast<size_t>(o - out)))
-    return {kStandardOutput, err};
+    return {.outputErr = err};
   if (int err = WriteText(kSectionEnd))
-    return {kStandardOutput, err};
-  return {Nf, readErr};
+    return {.outputErr = err};
+  return {.fileErr = readErr};
 }
 
 // The header, then every section shown for the selection, each reading the
 // file again from its first byte; the ASCII section writes the characters
 // of chars. A file that cannot be read, or rewound as a pipe cannot, ends
 // the dump.
-static Failure DumpFile(const char *Nf, const Cells &chars) {
-  // Made in a buffer, as every text of the program: a write is checked by
-  // what fwrite returns, which every C library reports faithfully (printf's
-  // count does not tell of a failure everywhere).
+static Outcome DumpFile(const char *Nf, const Cells &chars) {
+  // Made in a buffer and written by Write, as every text of the program, so
+  // that each write is judged by fwrite's count and the error indicator
+  // (see OutputResult); printf's count does not tell of a failure everywhere.
   char header[2 * sizeof kHeaderRule + 64];
   int size = snprintf(header, sizeof header, "%s%s%s\n%s", kHeaderRule,
                       kFileLine, Nf, kHeaderRule);
   if (int err = Write(header, static_cast<size_t>(size)))
-    return {kStandardOutput, err};
+    return {.outputErr = err};
 
   FILE *fpo = fopen(HostPath(Nf), "rb");
   if (!fpo)
-    return {Nf, FailedErrno()};
-  Failure failure = {Nf, 0};
+    return {.fileErr = FailedErrno()};
+  Outcome outcome;
   bool first = true;
   for (const Section &section : kSections) {
     if (!section.shown())
       continue;
     // A stream that has just been opened stands at the first byte already.
     if (!first && fseek(fpo, 0, SEEK_SET) != 0) {
-      failure = {Nf, FailedErrno()};
+      outcome.fileErr = FailedErrno();
       break;
     }
     first = false;
-    failure = DumpSection(fpo, Nf, section, chars);
-    if (failure.err)
+    outcome = DumpSection(fpo, section, chars);
+    if (outcome.fileErr || outcome.outputErr)
       break;
   }
   fclose(fpo);
-  return failure;
+  return outcome;
 }
 
 // The rule, the column digits and the rule again, above and below the table.
@@ -490,11 +490,11 @@ static int AsciiTable(const Cells &glyphs) {
     return err;
   if (int err = ColumnHeader())
     return err;
-  for (int r = 2; r <= 15; ++r) {
+  for (int row = 2; row <= 15; ++row) {
     char line[4 + 16 * (1 + sizeof glyphs[0].text) + 1];
-    size_t n = static_cast<size_t>(snprintf(line, sizeof line, " %X|", r));
+    size_t n = static_cast<size_t>(snprintf(line, sizeof line, " %X|", row));
     for (int i = 0; i < 16; ++i) {
-      const Cell &glyph = glyphs[static_cast<size_t>(r * 16 + i)];
+      const Cell &glyph = glyphs[static_cast<size_t>(row * 16 + i)];
       line[n++] = ' ';
       memcpy(line + n, glyph.text, glyph.size);
       n += glyph.size;
@@ -590,28 +590,29 @@ int main(int argc, char **argv) {
   s = Selection(arg);
 
   // Only the dump and the table write characters of their own.
-  Failure failure = {kStandardOutput, 0};
+  const char *Nf = FileOf(s);
+  Outcome outcome;
   if (strcmp(arg, "--version") == 0)
-    failure.err = WriteText("Mostrabyte " MOSTRABYTE_VERSION "\n");
-  else if (const char *Nf = FileOf(s))
-    failure =
+    outcome.outputErr = WriteText("Mostrabyte " MOSTRABYTE_VERSION "\n");
+  else if (Nf)
+    outcome =
         DumpFile(Nf, TerminalTakesUtf8() ? kHomeCharCells : kRawCharCells);
   else if (s == kAsciiTable)
-    failure.err = AsciiTable(TerminalTakesUtf8() ? kHomeGlyphs : kRawGlyphs);
+    outcome.outputErr =
+        AsciiTable(TerminalTakesUtf8() ? kHomeGlyphs : kRawGlyphs);
   else
-    failure.err = WriteText(kUsage);
+    outcome.outputErr = WriteText(kUsage);
 
   // What was written goes out before any message, so that the two come in
   // order where they meet; a failure of the file is reported before one of
   // standard output, and each is reported when both happen.
-  const bool outputFailed = failure.what == kStandardOutput && failure.err;
-  const int fileErr = outputFailed ? 0 : failure.err;
-  const int outputErr = outputFailed ? failure.err : FlushOutput();
-  if (fileErr)
-    Complain(failure.what, fileErr);
-  if (fileErr == ENOENT)
-    AdviseOnMissing(failure.what);
-  if (outputErr)
-    Complain(kStandardOutput, outputErr);
-  return fileErr == 0 && outputErr == 0 ? 0 : 1;
+  if (outcome.outputErr == 0)
+    outcome.outputErr = FlushOutput();
+  if (outcome.fileErr)
+    Complain(Nf, outcome.fileErr);
+  if (outcome.fileErr == ENOENT)
+    AdviseOnMissing(Nf);
+  if (outcome.outputErr)
+    Complain(kStandardOutput, outcome.outputErr);
+  return outcome.fileErr == 0 && outcome.outputErr == 0 ? 0 : 1;
 }
