@@ -104,6 +104,8 @@ static void AdviseOnMissing(const char *Nf) {
             HostPath(Nf));
 }
 
+// --- Output: every write checked (kept identical in both programs) ---
+
 // The errno of a call that has just failed; a library that failed without
 // saying why still gets a reason, never 0, which would read as success.
 static int FailedErrno() { return errno != 0 ? errno : EIO; }
@@ -133,6 +135,8 @@ static int FlushOutput() {
   clearerr(stdout);
   return OutputResult(fflush(stdout) == 0);
 }
+
+// --- End of the output block ---
 
 // A standard descriptor that was closed at start is opened read-only on
 // /dev/null, so that no file the program opens can take its number; writes

@@ -9,11 +9,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+
+#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
+#define MOSTRABYTE_VERSION "(version unknown)"
 #endif
 
 // The path strings name files in the current folder as Windows writes it;
@@ -26,18 +31,44 @@ static const char *HostPath(const char *path) {
 #endif
 }
 
-#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
-#define MOSTRABYTE_VERSION "(version unknown)"
-#endif
-
 // A message names a sample file as the user types it on this system.
 static void Complain(const char *what, int err) {
   fprintf(stderr, "Preparadati: %s: %s\n", HostPath(what), strerror(err));
 }
 
+// --- Output: every write checked (kept identical in both programs) ---
+
 // The errno of a call that has just failed; a library that failed without
 // saying why still gets a reason, never 0, which would read as success.
 static int FailedErrno() { return errno != 0 ? errno : EIO; }
+
+// The result of a call that wrote to standard output: 0, or its errno. The
+// error indicator counts too: glibc's fwrite reports success for a line
+// whose write to a terminal failed, and leaves only the indicator set.
+static int OutputResult(bool ok) {
+  return ok && !ferror(stdout) ? 0 : FailedErrno();
+}
+
+// Writes to standard output; returns 0, or the errno of the write that
+// failed there. The indicator is cleared first, so that it tells of this
+// write alone.
+static int Write(const char *text, size_t size) {
+  errno = 0;
+  clearerr(stdout);
+  return OutputResult(fwrite(text, 1, size, stdout) == size);
+}
+
+static int WriteText(const char *text) { return Write(text, strlen(text)); }
+
+// Sends out what standard output holds; returns 0, or the errno of the
+// failure.
+static int FlushOutput() {
+  errno = 0;
+  clearerr(stdout);
+  return OutputResult(fflush(stdout) == 0);
+}
+
+// --- End of the output block ---
 
 // A standard descriptor that was closed at start is opened read-only on
 // /dev/null, so that no sample file can take its number; writes to it still
@@ -73,42 +104,67 @@ template <typename T> static void ToLittleEndian(unsigned char *out, T value) {
   memcpy(out, bytes, sizeof bytes);
 }
 
-// Writes one item of the kind: a number, or a complex number as its real
-// part and then its imaginary part. Returns 0, or the errno of the write.
-template <typename T> static int WriteItem(FILE *fp, T value) {
-  unsigned char item[sizeof value];
-  ToLittleEndian(item, value);
-  return fwrite(item, sizeof item, 1, fp) == 1 ? 0 : FailedErrno();
+// One item of the kind as the files hold it: a number, or a complex number
+// as its real part and then its imaginary part.
+template <typename T> struct Item {
+  unsigned char bytes[sizeof(T)];
+  explicit Item(T value) { ToLittleEndian(bytes, value); }
+};
+template <typename T> struct Item<std::complex<T>> {
+  unsigned char bytes[2 * sizeof(T)];
+  explicit Item(std::complex<T> value) {
+    ToLittleEndian(bytes, value.real());
+    ToLittleEndian(bytes + sizeof(T), value.imag());
+  }
+};
+
+// Writes the items one after another, each as one item of its size; returns
+// 0, or the errno of the first write that failed, after which it writes no
+// more.
+template <typename T>
+static int WriteItems(FILE *fp, std::initializer_list<T> values) {
+  for (T value : values) {
+    const Item<T> item(value);
+    errno = 0;
+    if (fwrite(item.bytes, sizeof item.bytes, 1, fp) != 1)
+      return FailedErrno();
+  }
+  return 0;
 }
-template <typename T> static int WriteItem(FILE *fp, std::complex<T> value) {
-  unsigned char item[2 * sizeof(T)];
-  ToLittleEndian(item, value.real());
-  ToLittleEndian(item + sizeof(T), value.imag());
-  return fwrite(item, sizeof item, 1, fp) == 1 ? 0 : FailedErrno();
+
+// Writes the characters one at a time; returns 0, or the errno of the first
+// write that failed, after which it writes no more.
+static int WriteChars(FILE *fp, std::initializer_list<char> chars) {
+  for (char c : chars) {
+    errno = 0;
+    if (fputc(c, fp) == EOF)
+      return FailedErrno();
+  }
+  return 0;
+}
+
+// Writes the string, without its terminating zero, through "%s".
+static int WriteString(FILE *fp, const char *text) {
+  errno = 0;
+  return fprintf(fp, "%s", text) < 0 ? FailedErrno() : 0;
 }
 
 // Creates or empties the file and has write() fill it; write() returns 0 or
-// the errno of its first failed write, after which it writes no more. A
-// file that cannot be opened is not written. A failure of the open, of a
-// write or of the close (which sends out what the stream still holds) is
-// reported with the errno of that call; returns whether the file was made.
+// the errno of its first failed write. A file that cannot be opened is not
+// written. A failure of the open, of a write or of the close (which sends
+// out what the stream still holds) is reported with the errno of that call;
+// returns whether the file was made.
 template <typename Write>
 static bool WriteSample(const char *path, const char *mode, Write write) {
+  errno = 0;
   FILE *fp = fopen(HostPath(path), mode);
   int err = fp ? write(fp) : FailedErrno();
+  errno = 0;
   if (fp && fclose(fp) != 0 && err == 0)
     err = FailedErrno();
   if (err)
     Complain(path, err);
   return err == 0;
-}
-
-// Sends out what standard output holds; returns 0, or the errno of the
-// failure (EIO when only the stream's error indicator tells of one).
-static int FlushOutput() {
-  if (fflush(stdout) != 0)
-    return FailedErrno();
-  return ferror(stdout) ? EIO : 0;
 }
 
 static const char kUsage[] =
@@ -131,12 +187,15 @@ static bool AsksForHelp(const char *arg) {
   return strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0;
 }
 
-// Writes text alone, for --help and --version; returns the exit status.
-static int Answer(const char *text) {
-  int err = fputs(text, stdout) == EOF ? FailedErrno() : FlushOutput();
+// Writes the text and sends it out, or reports the failure; returns
+// whether all of it went out.
+static bool Say(const char *text) {
+  int err = WriteText(text);
+  if (err == 0)
+    err = FlushOutput();
   if (err)
     Complain("standard output", err);
-  return err ? 1 : 0;
+  return err == 0;
 }
 
 int main(int argc, char **argv) {
@@ -146,73 +205,53 @@ int main(int argc, char **argv) {
   }
   const char *arg = argc > 1 ? argv[1] : "";
   if (AsksForHelp(arg))
-    return Answer(kUsage);
+    return Say(kUsage) ? 0 : 1;
   if (strcmp(arg, "--version") == 0)
-    return Answer("Preparadati " MOSTRABYTE_VERSION "\n");
+    return Say("Preparadati " MOSTRABYTE_VERSION "\n") ? 0 : 1;
 
-  char ch = 'A';
-  char stringa[5] = "ABCD";
-  bool vero = true;
-  bool falso = false;
-  int16_t sx = 0x4241;                                   // AB
-  int32_t ix = 0x4F414943;                               // CIAO
-  float f = std::bit_cast<float>(uint32_t{0x4F414943});  // CIAO again
-  double lf = std::bit_cast<double>(uint64_t{0x4F4149444F414943});  // CIAODIAO
-  std::complex<float> f_i(f, f);
-  std::complex<double> d_i(lf, lf);
-
+  // The values, by the names of the course the programs come from.
+  const char ch = 'A';
+  const char stringa[5] = "ABCD";
+  const bool vero = true;
+  const bool falso = false;
+  const int16_t sx = 0x4241;                                   // AB
+  const int32_t ix = 0x4F414943;                               // CIAO
+  const float f = std::bit_cast<float>(uint32_t{0x4F414943});  // CIAO again
+  const double lf =
+      std::bit_cast<double>(uint64_t{0x4F4149444F414943});  // CIAODIAO
+  const std::complex<float> f_i(f, f);
+  const std::complex<double> d_i(lf, lf);
   static_assert(sizeof vero == 1 && sizeof f_i == 8 && sizeof d_i == 16);
 
   // Every file is tried, in this order, whatever became of the one before.
+  // The two character files are opened in text mode, as the course opened
+  // them; they hold no line feed, so no byte of theirs is translated.
   bool ok = true;
   ok &= WriteSample(".\\File_T_char.dat", "w+", [&](FILE *fp) {
-    for (int k = 0; k < 4; ++k) {
-      if (k > 0)
-        ++ch;
-      if (fputc(ch, fp) == EOF)
-        return FailedErrno();
-    }
-    return 0;
+    return WriteChars(fp, {ch, ch + 1, ch + 2, ch + 3});  // ABCD
   });
-  ok &= WriteSample(".\\File_T_string.dat", "w+", [&](FILE *fp) {
-    return fprintf(fp, "%s", stringa) < 0 ? FailedErrno() : 0;
-  });
+  ok &= WriteSample(".\\File_T_string.dat", "w+",
+                    [&](FILE *fp) { return WriteString(fp, stringa); });
   ok &= WriteSample(".\\File_NI_bool.dat", "wb+", [&](FILE *fp) {
-    for (bool b : {vero, falso, falso, vero}) {
-      if (int e = WriteItem(fp, b))
-        return e;
-    }
-    return 0;
+    return WriteItems(fp, {vero, falso, falso, vero});
   });
   ok &= WriteSample(".\\File_NI_short.dat", "wb+", [&](FILE *fp) {
-    if (int e = WriteItem(fp, sx))
-      return e;
-    ++sx;
-    return WriteItem(fp, sx);
+    return WriteItems(fp, {sx, static_cast<int16_t>(sx + 1)});  // AB BB
   });
   ok &= WriteSample(".\\File_NI_int.dat", "wb+", [&](FILE *fp) {
-    if (int e = WriteItem(fp, ix))
-      return e;
-    ++ix;
-    return WriteItem(fp, ix);
+    return WriteItems(fp, {ix, ix + 1});  // CIAO DIAO
   });
   ok &= WriteSample(".\\File_NR_float.dat", "wb+",
-                    [&](FILE *fp) { return WriteItem(fp, f); });
+                    [&](FILE *fp) { return WriteItems(fp, {f}); });
   ok &= WriteSample(".\\File_NR_double.dat", "wb+",
-                    [&](FILE *fp) { return WriteItem(fp, lf); });
+                    [&](FILE *fp) { return WriteItems(fp, {lf}); });
   ok &= WriteSample(".\\File_NR_floatcomplex.dat", "wb+",
-                    [&](FILE *fp) { return WriteItem(fp, f_i); });
+                    [&](FILE *fp) { return WriteItems(fp, {f_i}); });
   ok &= WriteSample(".\\File_NR_doublecomplex.dat", "wb+",
-                    [&](FILE *fp) { return WriteItem(fp, d_i); });
+                    [&](FILE *fp) { return WriteItems(fp, {d_i}); });
 
   // The message only when all nine files were made; standard output is
   // checked in any case.
-  int outputErr = 0;
-  if (ok && fputs("Files generati!", stdout) == EOF)
-    outputErr = FailedErrno();
-  if (outputErr == 0)
-    outputErr = FlushOutput();
-  if (outputErr)
-    Complain("standard output", outputErr);
-  return ok && outputErr == 0 ? 0 : 1;
+  const bool said = Say(ok ? "Files generati!" : "");
+  return ok && said ? 0 : 1;
 }
