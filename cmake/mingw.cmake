@@ -16,10 +16,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# No DLLs beside the programs: they run on a bare Windows.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# Linking is decided by the project's LINK_STATIC, as on every target: on
+# (the default), the programs need no DLL beside them and run on a bare
+# Windows.
 
 # Each target has a Wine of its own width, in a prefix of that width.
+# Debian keeps the 64-bit loader in its private folder, so it is looked
+# for there first, then on PATH.
 if(MINGW_PROCESSOR STREQUAL "x86_64")
   find_program(WINE NAMES wine64 PATHS /usr/lib/wine /usr/lib64/wine NO_DEFAULT_PATH)
   find_program(WINE NAMES wine64)

@@ -1,6 +1,7 @@
 # WebAssembly programs for WASI, built with clang and Debian's WASI sysroot
-# (clang, lld, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
-# libclang-rt-14-dev-wasm32), made small with wasm-opt (binaryen) and run
+# (clang, lld, wasi-libc, and for the LLVM that clang is, 14 on Debian 12:
+# libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32;
+# clang finds its own runtime), made small with wasm-opt (binaryen) and run
 # under Node's WASI (nodejs) when testing. The web page is built from them.
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
