@@ -72,10 +72,12 @@ entries_of() {
   grep -v -e '^#' -e '^[[:space:]]*$' -- "$1" | sed 's/[[:space:]]*$//' | sort
 }
 
-# The folder as a LIST, the same form the options take.
+# The folder as a LIST, the same form the options take; names may hold
+# spaces.
 listing() {
   local name
-  for name in $(ls -A | sort); do
+  shopt -s nullglob dotglob
+  for name in *; do
     if [[ -L $name ]]; then
       printf '%s -> %s\n' "$name" "$(readlink -- "$name")"
     elif [[ -d $name ]]; then
@@ -87,9 +89,27 @@ listing() {
   done | sed 's/: $/:/'
 }
 
-copies=() sparse=() entries=() golden='' stdout_to='' want_err=() want_status=0 after='' emulator=() crlf=0
-read_only=0 long_arg=() escaped=0 merged='' closed=() limit=120 fifo='' locale=() no_dev=0
-nobody=65534
+# The options' defaults, in the order of the list above.
+entries=()      # --setup, --file, --dir, --link
+copies=()       # --copy
+sparse=()       # --sparse
+fifo=''         # --fifo
+golden=''       # --stdout: nothing expected
+stdout_to=''    # --stdout-to: a file that is compared
+locale=()       # --locale: the environment's own
+no_dev=0        # --no-dev
+merged=''       # --merged
+closed=()       # --close
+want_err=()     # --stderr: nothing expected
+want_status=0   # --status
+limit=120       # --timeout
+after=''        # --after: the folder is not looked at
+read_only=0     # --read-only
+long_arg=()     # --long-arg
+escaped=0       # --escaped-args
+emulator=()     # --emulator
+crlf=0          # --crlf
+nobody=65534    # the user of --read-only
 while (($#)); do
   case $1 in
     --setup) mapfile -t -O ${#entries[@]} entries < <(entries_of "$2"); shift 2 ;;
