@@ -11,7 +11,7 @@
 #include "../Supporto/Mostrabyte.cpp"
 #undef main
 
-#include <string>
+#include <cstdarg>
 
 struct CatalogSelection {
   int number;
@@ -30,55 +30,66 @@ struct CatalogSection {
 
 static int failures;
 
-static void Differ(const std::string &what, const std::string &viewer,
-                   const std::string &catalog) {
-  ++failures;
-  fprintf(stderr, "%s: the viewer has \"%s\", the catalog \"%s\"\n",
-          what.c_str(), viewer.c_str(), catalog.c_str());
+// A line of text built up with printf's templates: a test's own buffer (no
+// std::string, whose inlined copies some g++ 12 targets warn about).
+struct Text {
+  char s[4096] = "";
+  Text &Add(const char *format, ...) __attribute__((format(printf, 2, 3)));
+};
+Text &Text::Add(const char *format, ...) {
+  const size_t used = strlen(s);
+  va_list args;
+  va_start(args, format);
+  vsnprintf(s + used, sizeof s - used, format, args);
+  va_end(args);
+  return *this;
 }
 
-static void Same(const std::string &what, const std::string &viewer,
-                 const std::string &catalog) {
-  if (viewer != catalog)
-    Differ(what, viewer, catalog);
+static void Same(const char *what, const char *viewer, const char *catalog) {
+  if (strcmp(viewer, catalog) == 0)
+    return;
+  ++failures;
+  fprintf(stderr, "%s: the viewer has \"%s\", the catalog \"%s\"\n", what,
+          viewer, catalog);
+}
+
+static void SameNumber(const char *what, long viewer, long catalog) {
+  Same(what, Text().Add("%ld", viewer).s, Text().Add("%ld", catalog).s);
 }
 
 static void CheckSelections() {
   const size_t count = sizeof kFiles / sizeof kFiles[0];
   const size_t catalogCount =
       sizeof kCatalogSelections / sizeof kCatalogSelections[0];
-  Same("the number of files", std::to_string(count),
-       std::to_string(catalogCount));
+  SameNumber("the number of files", static_cast<long>(count),
+             static_cast<long>(catalogCount));
   for (size_t i = 0; i < count && i < catalogCount; ++i) {
     const auto &mine = kFiles[i];
     const auto &theirs = kCatalogSelections[i];
-    const std::string row = "file row " + std::to_string(i + 1);
-    Same(row + ", selection", std::to_string(mine.selection),
-         std::to_string(theirs.number));
-    Same(row + ", path", mine.path,
-         std::string(kCatalogPathPrefix) + theirs.file);
+    SameNumber(Text().Add("file row %d, selection", static_cast<int>(i + 1)).s,
+               mine.selection, theirs.number);
+    Same(Text().Add("file row %d, path", static_cast<int>(i + 1)).s, mine.path,
+         Text().Add("%s%s", kCatalogPathPrefix, theirs.file).s);
   }
-  Same("the table's selection", std::to_string(kAsciiTable),
-       std::to_string(kCatalogTable));
+  SameNumber("the table's selection", kAsciiTable, kCatalogTable);
 }
 
 // The usage text's lines "N => NAME", in order, against the selections and
 // then the table.
 static void CheckUsage() {
-  std::string lines, want;
-  const char *text = kUsage;
-  while (*text != '\0') {
-    const char *end = strchr(text, '\n');
-    std::string line(text,
-                     end ? static_cast<size_t>(end - text) : strlen(text));
-    if (line.find(" => ") != std::string::npos)
-      lines += line + "|";
-    text = end ? end + 1 : text + line.size();
+  Text lines, want;
+  for (const char *line = kUsage; *line != '\0';) {
+    const char *end = strchr(line, '\n');
+    const size_t size = end ? static_cast<size_t>(end - line) : strlen(line);
+    const int width = static_cast<int>(size);
+    if (strstr(Text().Add("%.*s", width, line).s, " => "))
+      lines.Add("%.*s|", width, line);
+    line += size + (end ? 1 : 0);
   }
   for (const auto &selection : kCatalogSelections)
-    want += std::to_string(selection.number) + " => " + selection.file + "|";
-  want += std::to_string(kCatalogTable) + " => " + kCatalogTableName + "|";
-  Same("the usage text's selections", lines, want);
+    want.Add("%d => %s|", selection.number, selection.file);
+  want.Add("%d => %s|", kCatalogTable, kCatalogTableName);
+  Same("the usage text's selections", lines.s, want.s);
 }
 
 static void CheckTexts() {
@@ -90,83 +101,64 @@ static void CheckTexts() {
 
 // What printf makes of the item with the catalog's template, the item read
 // as the catalog says.
-static std::string Printed(const CatalogSection &section,
-                           const unsigned char *d) {
-  char text[kMaxItem + 1];
-  const std::string reading = section.reading;
-  const uint32_t bits =
-      static_cast<uint32_t>(d[0]) |
-      (section.width > 1 ? static_cast<uint32_t>(d[1]) << 8 : 0) |
-      (section.width > 2 ? static_cast<uint32_t>(d[2]) << 16 : 0) |
-      (section.width > 3 ? static_cast<uint32_t>(d[3]) << 24 : 0);
-  int size = -1;
-  if (reading == "u8" || reading == "char")
-    size = snprintf(text, sizeof text, section.pattern,
-                    static_cast<unsigned>(d[0]));
-  else if (reading == "i8")
-    size = snprintf(text, sizeof text, section.pattern,
-                    d[0] < 128 ? d[0] : d[0] - 256);
-  else if (reading == "i16")
-    size = snprintf(text, sizeof text, section.pattern,
-                    static_cast<short>(bits < 0x8000
-                                           ? static_cast<int>(bits)
-                                           : static_cast<int>(bits) - 0x10000));
-  else if (reading == "i32")
-    size = snprintf(text, sizeof text, section.pattern,
-                    std::bit_cast<int32_t>(bits));
-  else if (reading == "f32")
-    size = snprintf(text, sizeof text, section.pattern,
-                    static_cast<double>(std::bit_cast<float>(bits)));
+static Text Printed(const CatalogSection &section, const unsigned char *d) {
+  Text text;
+  const char *reading = section.reading;
+  uint32_t bits = 0;
+  for (size_t i = 0; i < section.width; ++i)
+    bits |= static_cast<uint32_t>(d[i]) << (8 * i);
+  if (strcmp(reading, "u8") == 0 || strcmp(reading, "char") == 0)
+    snprintf(text.s, sizeof text.s, section.pattern,
+             static_cast<unsigned>(d[0]));
+  else if (strcmp(reading, "i8") == 0)
+    snprintf(text.s, sizeof text.s, section.pattern,
+             d[0] < 128 ? d[0] : d[0] - 256);
+  else if (strcmp(reading, "i16") == 0)
+    snprintf(text.s, sizeof text.s, section.pattern,
+             static_cast<short>(bits < 0x8000
+                                    ? static_cast<int>(bits)
+                                    : static_cast<int>(bits) - 0x10000));
+  else if (strcmp(reading, "i32") == 0)
+    snprintf(text.s, sizeof text.s, section.pattern,
+             std::bit_cast<int32_t>(bits));
+  else if (strcmp(reading, "f32") == 0)
+    snprintf(text.s, sizeof text.s, section.pattern,
+             static_cast<double>(std::bit_cast<float>(bits)));
   else
-    return "(no such reading: " + reading + ")";
-  return size < 0 ? "(printf failed)"
-                  : std::string(text, static_cast<size_t>(size));
-}
-
-static std::string Hex(const unsigned char *d, size_t width) {
-  std::string hex;
-  for (size_t i = 0; i < width; ++i) {
-    char two[4];
-    snprintf(two, sizeof two, i ? " %02X" : "%02X", d[i]);
-    hex += two;
-  }
-  return hex;
+    text.Add("(no such reading: %s)", reading);
+  return text;
 }
 
 // Each section's items against the catalog's template and reading: every
 // byte value for the byte readings; for the wider ones, patterns that tell
-// the byte order, the sign and the width of each field apart.
+// the byte order, the sign and the width of each field apart. The ASCII
+// section's bytes are compared as they are written, the zero byte among
+// them, byte for byte.
 static void CheckItems(const Section &section, const CatalogSection &theirs) {
   static const uint32_t kPatterns[] = {
       0x00000000, 0x00000001, 0x00000080, 0x000000FF, 0x00000100, 0x00007FFF,
       0x00008000, 0x0000FFFE, 0x0000FFFF, 0x4F414943, 0x80000000, 0xFFFFFFFE,
       0x3F800000, 0xC0490FDB, 0x7F7FFFFF, 0x00800000, 0x12345678, 0xDEADBEEF};
-  unsigned char d[4];
-  auto compare = [&] {
-    char got[kMaxItem];
-    const std::string mine(
-        got, static_cast<size_t>(section.format(got, d, kRawCharCells) - got));
-    const std::string want = Printed(theirs, d);
-    if (mine != want) {
-      Differ(std::string(section.label) + " item " + Hex(d, section.width),
-             mine, want);
-      return false;
-    }
-    return true;
-  };
-  if (section.width == 1) {
-    for (int b = 0; b < 256; ++b) {
-      d[0] = static_cast<unsigned char>(b);
-      if (!compare())
-        return;
-    }
-    return;
-  }
-  for (uint32_t bits : kPatterns) {
+  const size_t count =
+      section.width == 1 ? 256 : sizeof kPatterns / sizeof kPatterns[0];
+  for (size_t n = 0; n < count; ++n) {
+    const uint32_t bits =
+        section.width == 1 ? static_cast<uint32_t>(n) : kPatterns[n];
+    unsigned char d[4];
     for (size_t i = 0; i < 4; ++i)
       d[i] = static_cast<unsigned char>(bits >> (8 * i));
-    if (!compare())
-      return;
+    char got[kMaxItem + 1];
+    const size_t size =
+        static_cast<size_t>(section.format(got, d, kRawCharCells) - got);
+    const Text want = Printed(theirs, d);
+    const size_t wantSize = d[0] == 0 && strcmp(theirs.reading, "char") == 0
+                                ? size  // "%c" of 0: the zero byte itself
+                                : strlen(want.s);
+    if (size == wantSize && memcmp(got, want.s, size) == 0)
+      continue;
+    got[size] = '\0';
+    Same(Text().Add("%s item %08X", section.label, bits).s, got, want.s);
+    return;
   }
 }
 
@@ -174,22 +166,26 @@ static void CheckSections() {
   const size_t count = sizeof kSections / sizeof kSections[0];
   const size_t catalogCount =
       sizeof kCatalogSections / sizeof kCatalogSections[0];
-  Same("the number of sections", std::to_string(count),
-       std::to_string(catalogCount));
+  SameNumber("the number of sections", static_cast<long>(count),
+             static_cast<long>(catalogCount));
   for (size_t i = 0; i < count && i < catalogCount; ++i) {
     const Section &mine = kSections[i];
     const CatalogSection &theirs = kCatalogSections[i];
-    const std::string row = "section " + std::to_string(i + 1);
-    Same(row + ", label", mine.label, theirs.label);
-    Same(row + ", width", std::to_string(mine.width),
-         std::to_string(theirs.width));
-    Same(row + ", items per line", std::to_string(mine.perLine),
-         std::to_string(theirs.perLine));
+    Same(Text().Add("section %d, label", static_cast<int>(i + 1)).s, mine.label,
+         theirs.label);
+    SameNumber(Text().Add("section %d, width", static_cast<int>(i + 1)).s,
+               static_cast<long>(mine.width), static_cast<long>(theirs.width));
+    SameNumber(
+        Text().Add("section %d, items per line", static_cast<int>(i + 1)).s,
+        mine.perLine, theirs.perLine);
     for (const auto &selection : kCatalogSelections) {
       s = selection.number;
       const bool shown = strcmp(theirs.shownFor, "all") == 0 ||
                          strcmp(theirs.shownFor, selection.writtenBy) == 0;
-      Same(row + ", shown for " + std::to_string(selection.number),
+      Same(Text()
+               .Add("section %d, shown for %d", static_cast<int>(i + 1),
+                    selection.number)
+               .s,
            mine.shown() ? "shown" : "not shown", shown ? "shown" : "not shown");
     }
     if (mine.width == theirs.width)
@@ -200,16 +196,15 @@ static void CheckSections() {
 
 // golden/samples.list holds the files that Preparadati writes, in its order.
 static void CheckSampleList() {
-  std::string listed, written;
+  Text listed, written;
   for (const char *name : kSampleListNames)
-    listed += std::string(name) + " ";
+    listed.Add("%s ", name);
   for (const auto &selection : kCatalogSelections) {
     if (strcmp(selection.writtenBy, "Preparadati") == 0)
-      written += std::string(selection.file) + " ";
+      written.Add("%s ", selection.file);
   }
-  if (listed != written)
-    Differ("the files of golden/samples.list (the viewer's column: the list)",
-           listed, written);
+  Same("the files of golden/samples.list (the viewer's column: the list)",
+       listed.s, written.s);
 }
 
 int main() {
