@@ -84,24 +84,116 @@ static const char *HostPath(const char *path) {
 
 static const char kStandardOutput[] = "standard output";
 
+// --- The messages' language (kept identical in both programs) ---
+
+// The languages of the messages on standard error, in the order of the
+// texts in every table of messages.
+enum Language { kEnglish, kItalian, kLanguages };
+
+// Whether a locale's or a language's name names Italian: "it", "it_IT.UTF-8",
+// "it_CH", "it@euro", and "it" as the first of a list ("it:en").
+static bool NamesItalian(const char *name) {
+  return name[0] == 'i' && name[1] == 't' &&
+         (name[2] == '\0' || strchr("_.@:", name[2]) != nullptr);
+}
+
+// Whether a locale's name is C or POSIX, with or without a character set.
+static bool NamesCLocale(const char *name) {
+  for (const char *c : {"C", "POSIX"}) {
+    const size_t n = strlen(c);
+    if (strncmp(name, c, n) == 0 && (name[n] == '\0' || name[n] == '.'))
+      return true;
+  }
+  return false;
+}
+
+// The language of the messages, chosen as the platform chooses. POSIX, as
+// GNU programs do: the first non-empty of LC_ALL, LC_MESSAGES and LANG names
+// the locale; C, POSIX or none gives English; otherwise the first entry of
+// LANGUAGE, where it has one, or else the locale names the language. Only
+// the names are read, so that a locale that is not installed counts too and
+// nothing else of the program (the argument, the numbers) changes. Windows:
+// the user's interface language.
+static Language MessageLanguage() {
+#ifdef _WIN32
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ITALIAN ? kItalian
+                                                                   : kEnglish;
+#else
+  const char *locale = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = getenv(variable);
+    if (locale != nullptr && *locale != '\0')
+      break;
+  }
+  if (locale == nullptr || *locale == '\0' || NamesCLocale(locale))
+    return kEnglish;
+  const char *language = getenv("LANGUAGE");
+  while (language != nullptr && *language == ':')
+    ++language;
+  const char *name =
+      language != nullptr && *language != '\0' ? language : locale;
+  return NamesItalian(name) ? kItalian : kEnglish;
+#endif
+}
+
+// The reason of a failure, for the errno values the programs can meet: in
+// Italian as an Italian system writes them (glibc's translations, but
+// "dispositivo" for its "device"); in English, and for any other errno, the
+// C library's own text.
+static const char *Reason(Language language, int err) {
+  static const struct {
+    int err;
+    const char *text[kLanguages];
+  } kReasons[] = {
+      {ENOENT, {nullptr, "File o directory non esistente"}},
+      {EACCES, {nullptr, "Permesso negato"}},
+      {EISDIR, {nullptr, "È una directory"}},
+      {ENOSPC, {nullptr, "Spazio esaurito sul dispositivo"}},
+      {EPIPE, {nullptr, "Pipe interrotta"}},
+      {EROFS, {nullptr, "File system in sola lettura"}},
+      {EIO, {nullptr, "Errore di input/output"}},
+      {EAGAIN, {nullptr, "Risorsa temporaneamente non disponibile"}},
+      {ESPIPE, {nullptr, "Operazione di seek non consentita"}},
+      {EMFILE, {nullptr, "Troppi file aperti"}},
+      {EBADF, {nullptr, "Descrittore di file errato"}},
+#ifdef ENOTCAPABLE  // WASI: the sandbox does not allow the operation
+      {ENOTCAPABLE, {nullptr, "Capacità insufficienti"}},
+#endif
+  };
+  for (const auto &reason : kReasons) {
+    if (reason.err == err && reason.text[language] != nullptr)
+      return reason.text[language];
+  }
+  return strerror(err);
+}
+
+// --- End of the language block ---
+
 // A message names a sample file as the user types it on this system.
-static void Complain(const char *what, int err) {
-  fprintf(stderr, "Mostrabyte: %s: %s\n", HostPath(what), strerror(err));
+static void Complain(Language language, const char *what, int err) {
+  fprintf(stderr, "Mostrabyte: %s: %s\n", HostPath(what),
+          Reason(language, err));
 }
 
 // What to do about a sample file that is not there: the generator writes
-// those of 1 to 9; 14 and 15 are the user's own.
-static void AdviseOnMissing(const char *Nf) {
-  if (s <= 9)
-    fprintf(stderr,
-            "Mostrabyte: Preparadati writes %s: run Preparadati in this "
-            "folder first\n",
-            HostPath(Nf));
-  else
-    fprintf(stderr,
-            "Mostrabyte: %s is a file of your own: copy any file to that "
-            "name in this folder\n",
-            HostPath(Nf));
+// those of 1 to 9; 14 and 15 are the user's own. In each language.
+static const char *const kRunGenerator[kLanguages] = {
+    "Mostrabyte: Preparadati writes %s: run Preparadati in this folder "
+    "first\n",
+    "Mostrabyte: %s viene scritto da Preparadati: eseguire prima "
+    "Preparadati in questa cartella\n",
+};
+static const char *const kBringYourOwn[kLanguages] = {
+    "Mostrabyte: %s is a file of your own: copy any file to that name in "
+    "this folder\n",
+    "Mostrabyte: %s va fornito dall'utente: copiare in questa cartella un "
+    "file qualsiasi, dandogli questo nome\n",
+};
+
+static void AdviseOnMissing(Language language, const char *Nf) {
+  const char *advice =
+      s <= 9 ? kRunGenerator[language] : kBringYourOwn[language];
+  fprintf(stderr, advice, HostPath(Nf));
 }
 
 // --- Output: every write checked (kept identical in both programs) ---
@@ -584,8 +676,9 @@ static const char *FileOf(int selection) {
 }
 
 int main(int argc, char **argv) {
+  const Language language = MessageLanguage();
   if (int err = KeepStandardDescriptors()) {
-    Complain("/dev/null", err);
+    Complain(language, "/dev/null", err);
     return 1;
   }
   // --help, -h and /? select nothing, as any word does, and so get the
@@ -613,10 +706,10 @@ int main(int argc, char **argv) {
   if (outcome.outputErr == 0)
     outcome.outputErr = FlushOutput();
   if (outcome.fileErr)
-    Complain(Nf, outcome.fileErr);
+    Complain(language, Nf, outcome.fileErr);
   if (outcome.fileErr == ENOENT)
-    AdviseOnMissing(Nf);
+    AdviseOnMissing(language, Nf);
   if (outcome.outputErr)
-    Complain(kStandardOutput, outcome.outputErr);
+    Complain(language, kStandardOutput, outcome.outputErr);
   return outcome.fileErr == 0 && outcome.outputErr == 0 ? 0 : 1;
 }

@@ -8,11 +8,15 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <limits>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -31,9 +35,95 @@ static const char *HostPath(const char *path) {
 #endif
 }
 
+// --- The messages' language (kept identical in both programs) ---
+
+// The languages of the messages on standard error, in the order of the
+// texts in every table of messages.
+enum Language { kEnglish, kItalian, kLanguages };
+
+// Whether a locale's or a language's name names Italian: "it", "it_IT.UTF-8",
+// "it_CH", "it@euro", and "it" as the first of a list ("it:en").
+static bool NamesItalian(const char *name) {
+  return name[0] == 'i' && name[1] == 't' &&
+         (name[2] == '\0' || strchr("_.@:", name[2]) != nullptr);
+}
+
+// Whether a locale's name is C or POSIX, with or without a character set.
+static bool NamesCLocale(const char *name) {
+  for (const char *c : {"C", "POSIX"}) {
+    const size_t n = strlen(c);
+    if (strncmp(name, c, n) == 0 && (name[n] == '\0' || name[n] == '.'))
+      return true;
+  }
+  return false;
+}
+
+// The language of the messages, chosen as the platform chooses. POSIX, as
+// GNU programs do: the first non-empty of LC_ALL, LC_MESSAGES and LANG names
+// the locale; C, POSIX or none gives English; otherwise the first entry of
+// LANGUAGE, where it has one, or else the locale names the language. Only
+// the names are read, so that a locale that is not installed counts too and
+// nothing else of the program (the argument, the numbers) changes. Windows:
+// the user's interface language.
+static Language MessageLanguage() {
+#ifdef _WIN32
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ITALIAN ? kItalian
+                                                                   : kEnglish;
+#else
+  const char *locale = nullptr;
+  for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    locale = getenv(variable);
+    if (locale != nullptr && *locale != '\0')
+      break;
+  }
+  if (locale == nullptr || *locale == '\0' || NamesCLocale(locale))
+    return kEnglish;
+  const char *language = getenv("LANGUAGE");
+  while (language != nullptr && *language == ':')
+    ++language;
+  const char *name =
+      language != nullptr && *language != '\0' ? language : locale;
+  return NamesItalian(name) ? kItalian : kEnglish;
+#endif
+}
+
+// The reason of a failure, for the errno values the programs can meet: in
+// Italian as an Italian system writes them (glibc's translations, but
+// "dispositivo" for its "device"); in English, and for any other errno, the
+// C library's own text.
+static const char *Reason(Language language, int err) {
+  static const struct {
+    int err;
+    const char *text[kLanguages];
+  } kReasons[] = {
+      {ENOENT, {nullptr, "File o directory non esistente"}},
+      {EACCES, {nullptr, "Permesso negato"}},
+      {EISDIR, {nullptr, "È una directory"}},
+      {ENOSPC, {nullptr, "Spazio esaurito sul dispositivo"}},
+      {EPIPE, {nullptr, "Pipe interrotta"}},
+      {EROFS, {nullptr, "File system in sola lettura"}},
+      {EIO, {nullptr, "Errore di input/output"}},
+      {EAGAIN, {nullptr, "Risorsa temporaneamente non disponibile"}},
+      {ESPIPE, {nullptr, "Operazione di seek non consentita"}},
+      {EMFILE, {nullptr, "Troppi file aperti"}},
+      {EBADF, {nullptr, "Descrittore di file errato"}},
+#ifdef ENOTCAPABLE  // WASI: the sandbox does not allow the operation
+      {ENOTCAPABLE, {nullptr, "Capacità insufficienti"}},
+#endif
+  };
+  for (const auto &reason : kReasons) {
+    if (reason.err == err && reason.text[language] != nullptr)
+      return reason.text[language];
+  }
+  return strerror(err);
+}
+
+// --- End of the language block ---
+
 // A message names a sample file as the user types it on this system.
-static void Complain(const char *what, int err) {
-  fprintf(stderr, "Preparadati: %s: %s\n", HostPath(what), strerror(err));
+static void Complain(Language language, const char *what, int err) {
+  fprintf(stderr, "Preparadati: %s: %s\n", HostPath(what),
+          Reason(language, err));
 }
 
 // --- Output: every write checked (kept identical in both programs) ---
@@ -155,7 +245,8 @@ static int WriteString(FILE *fp, const char *text) {
 // out what the stream still holds) is reported with the errno of that call;
 // returns whether the file was made.
 template <typename Write>
-static bool WriteSample(const char *path, const char *mode, Write write) {
+static bool WriteSample(Language language, const char *path, const char *mode,
+                        Write write) {
   errno = 0;
   FILE *fp = fopen(HostPath(path), mode);
   int err = fp ? write(fp) : FailedErrno();
@@ -163,19 +254,30 @@ static bool WriteSample(const char *path, const char *mode, Write write) {
   if (fp && fclose(fp) != 0 && err == 0)
     err = FailedErrno();
   if (err)
-    Complain(path, err);
+    Complain(language, path, err);
   return err == 0;
 }
 
-static const char kUsage[] =
-    "Sintassi: Preparadati\n"
+// The usage, in each language.
+static const char *const kUsage[kLanguages] = {
+    "Usage: Preparadati [--help | -h | --version]\n"
     "\n"
-    "Scrive nella directory corrente i nove file di dati di esempio che\n"
-    "Mostrabyte mostra con le selezioni da 1 a 9, da File_T_char.dat a\n"
-    "File_NR_doublecomplex.dat, e stampa \"Files generati!\".\n"
+    "Writes into the current directory the nine sample data files\n"
+    "(File_T_char.dat to File_NR_doublecomplex.dat) that Mostrabyte shows\n"
+    "with the selections 1 to 9, then prints \"Files generati!\".\n"
     "\n"
-    "  --help     mostra questo testo\n"
-    "  --version  mostra la versione\n";
+    "  --help, -h  show this text\n"
+    "  --version   show the version\n",
+
+    "Sintassi: Preparadati [--help | -h | --version]\n"
+    "\n"
+    "Scrive nella directory corrente i nove file di dati di esempio\n"
+    "(da File_T_char.dat a File_NR_doublecomplex.dat) che Mostrabyte\n"
+    "mostra con le selezioni da 1 a 9, poi stampa \"Files generati!\".\n"
+    "\n"
+    "  --help, -h  mostra questo testo\n"
+    "  --version   mostra la versione\n",
+};
 
 // --help (also -h, and /? as Windows programs take it) and --version answer
 // without touching a file; any other argument is ignored.
@@ -189,25 +291,26 @@ static bool AsksForHelp(const char *arg) {
 
 // Writes the text and sends it out, or reports the failure; returns
 // whether all of it went out.
-static bool Say(const char *text) {
+static bool Say(Language language, const char *text) {
   int err = WriteText(text);
   if (err == 0)
     err = FlushOutput();
   if (err)
-    Complain("standard output", err);
+    Complain(language, "standard output", err);
   return err == 0;
 }
 
 int main(int argc, char **argv) {
+  const Language language = MessageLanguage();
   if (int err = KeepStandardDescriptors()) {
-    Complain("/dev/null", err);
+    Complain(language, "/dev/null", err);
     return 1;
   }
   const char *arg = argc > 1 ? argv[1] : "";
   if (AsksForHelp(arg))
-    return Say(kUsage) ? 0 : 1;
+    return Say(language, kUsage[language]) ? 0 : 1;
   if (strcmp(arg, "--version") == 0)
-    return Say("Preparadati " MOSTRABYTE_VERSION "\n") ? 0 : 1;
+    return Say(language, "Preparadati " MOSTRABYTE_VERSION "\n") ? 0 : 1;
 
   // The values, by the names of the course the programs come from.
   const char ch = 'A';
@@ -227,31 +330,31 @@ int main(int argc, char **argv) {
   // The two character files are opened in text mode, as the course opened
   // them; they hold no line feed, so no byte of theirs is translated.
   bool ok = true;
-  ok &= WriteSample(".\\File_T_char.dat", "w+", [&](FILE *fp) {
+  ok &= WriteSample(language, ".\\File_T_char.dat", "w+", [&](FILE *fp) {
     return WriteChars(fp, {ch, ch + 1, ch + 2, ch + 3});  // ABCD
   });
-  ok &= WriteSample(".\\File_T_string.dat", "w+",
+  ok &= WriteSample(language, ".\\File_T_string.dat", "w+",
                     [&](FILE *fp) { return WriteString(fp, stringa); });
-  ok &= WriteSample(".\\File_NI_bool.dat", "wb+", [&](FILE *fp) {
+  ok &= WriteSample(language, ".\\File_NI_bool.dat", "wb+", [&](FILE *fp) {
     return WriteItems(fp, {vero, falso, falso, vero});
   });
-  ok &= WriteSample(".\\File_NI_short.dat", "wb+", [&](FILE *fp) {
+  ok &= WriteSample(language, ".\\File_NI_short.dat", "wb+", [&](FILE *fp) {
     return WriteItems(fp, {sx, static_cast<int16_t>(sx + 1)});  // AB BB
   });
-  ok &= WriteSample(".\\File_NI_int.dat", "wb+", [&](FILE *fp) {
+  ok &= WriteSample(language, ".\\File_NI_int.dat", "wb+", [&](FILE *fp) {
     return WriteItems(fp, {ix, ix + 1});  // CIAO DIAO
   });
-  ok &= WriteSample(".\\File_NR_float.dat", "wb+",
+  ok &= WriteSample(language, ".\\File_NR_float.dat", "wb+",
                     [&](FILE *fp) { return WriteItems(fp, {f}); });
-  ok &= WriteSample(".\\File_NR_double.dat", "wb+",
+  ok &= WriteSample(language, ".\\File_NR_double.dat", "wb+",
                     [&](FILE *fp) { return WriteItems(fp, {lf}); });
-  ok &= WriteSample(".\\File_NR_floatcomplex.dat", "wb+",
+  ok &= WriteSample(language, ".\\File_NR_floatcomplex.dat", "wb+",
                     [&](FILE *fp) { return WriteItems(fp, {f_i}); });
-  ok &= WriteSample(".\\File_NR_doublecomplex.dat", "wb+",
+  ok &= WriteSample(language, ".\\File_NR_doublecomplex.dat", "wb+",
                     [&](FILE *fp) { return WriteItems(fp, {d_i}); });
 
   // The message only when all nine files were made; standard output is
   // checked in any case.
-  const bool said = Say(ok ? "Files generati!" : "");
+  const bool said = Say(language, ok ? "Files generati!" : "");
   return ok && said ? 0 : 1;
 }

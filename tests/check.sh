@@ -22,7 +22,8 @@
 #                       (pty), with standard input: then --stdout is what
 #                       the terminal must get
 #   --locale NAME=VALUE run the program with this locale variable and no other
-#                       of LC_ALL, LC_CTYPE and LANG (may be repeated)
+#                       of LC_ALL, LC_CTYPE, LC_MESSAGES, LANG and LANGUAGE
+#                       (may be repeated); --locale none: with none of them
 #   --no-dev            run the program in a mount namespace of its own whose
 #                       /dev is empty (as root; otherwise the case is skipped)
 #   --merged GOLDEN     send standard output and standard error to one place,
@@ -204,7 +205,8 @@ if ((no_dev)); then
     'mount -t tmpfs none /dev || exit 2; exec "$@"' no-dev "${wrap[@]}")
 fi
 if ((${#locale[@]})); then
-  wrap+=(env -u LC_ALL -u LC_CTYPE -u LANG "${locale[@]}")
+  wrap+=(env -u LC_ALL -u LC_CTYPE -u LC_MESSAGES -u LANG -u LANGUAGE)
+  [[ ${locale[*]} == none ]] || wrap+=("${locale[@]}")
 fi
 
 # The program, with its standard descriptors as asked; the closing of the

@@ -79,7 +79,7 @@ const GOLDEN = [
   ['directory-5.out', 5, '', 1],
   ['fifo-5.out', 5, '43 49 41 4F 44 49 41 4F', 1],
 ];
-const NOT_DUMPS = ['ascii-table.out', 'usage.out', 'generated.out', 'generator-usage.out'];
+const NOT_DUMPS = ['ascii-table.out', 'usage.out', 'generated.out', 'generator-usage.en.out', 'generator-usage.it.out'];
 
 test('every golden dump, rebuilt byte for byte', { skip: !env.GOLDEN_DIR }, () => {
   const known = new Set([...GOLDEN.map(([name]) => name), ...NOT_DUMPS]);
