@@ -58,6 +58,9 @@ done
 if [[ $1 == deb ]] && ! grep -qxE 'usr/share/doc/mostrabyte/README.md(.gz)?' "$root/content"; then
   fail "the package's doc folder lacks README.md"
 fi
+if [[ $1 == deb ]] && ! grep -qxE 'usr/share/doc/mostrabyte/LEGGIMI.md(.gz)?' "$root/content"; then
+  fail "the package's doc folder lacks LEGGIMI.md"
+fi
 
 mkdir "$root/work" && cd "$root/work" || exit 2
 for program in mostrabyte preparadati; do
