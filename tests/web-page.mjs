@@ -43,12 +43,15 @@ const QUIET = [
 // The page alone, copied into an empty folder, opened from there with the
 // network off.
 const folders = [];
-async function openPage(browser, viewport = { width: 1024, height: 900 }) {
+// The browser's language is English unless a case asks for another.
+async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US') {
   folders.push(mkdtempSync(join(tmpdir(), 'page-')));
   const alone = join(folders.at(-1), 'mostrabyte.html');
   copyFileSync(pagePath, alone);
   const url = pathToFileURL(alone).href;
-  const context = await browser.newContext({ viewport, acceptDownloads: true, offline: true });
+  const context = await browser.newContext({
+    viewport, acceptDownloads: true, offline: true, locale,
+  });
   const page = await context.newPage();
   const requests = [];
   page.on('request', (request) => requests.push(request.url()));
@@ -199,6 +202,8 @@ const CASES = {
   // From the keyboard alone: Tab to each control, Enter or Space on it.
   async keyboard(page) {
     await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
+    await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-generator');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.body.dataset.ran === 'Preparadati');
@@ -238,6 +243,49 @@ const CASES = {
     if (screenshot) await phone.screenshot({ path: screenshot, fullPage: false });
     assert.deepEqual(await phone.requestsOtherThanThePage(), []);
     assert.deepEqual(phone.errors, []);
+  },
+
+  // A browser in Italian: the page in Italian, the programs' messages too;
+  // the output marked Italian in either language; English chosen on the
+  // page, and still English after a reload.
+  async italian(page, browser) {
+    const italian = await openPage(browser, undefined, 'it-IT');
+    const lang = (selector) => italian.locator(selector).evaluate((e) => e.lang);
+    assert.equal(await lang('html'), 'it');
+    assert.equal(await lang('#stdout'), 'it');
+    assert.equal(await lang('#stderr'), 'it');
+    assert.equal(await italian.locator('#run-argument').textContent(), 'Esegui');
+    await italian.getByRole('button', { name: 'Esegui Mostrabyte con la selezione scelta' }).waitFor();
+    await italian.getByLabel('Mostrabyte, un argomento qualsiasi').waitFor();
+    assert.equal(await italian.title(), 'Mostrabyte e Preparadati');
+    await italian.getByLabel('Mostrabyte', { exact: true }).selectOption('5');
+    await press(italian, italian.locator('#run-selection'), 'Mostrabyte 5');
+    assert.equal(await panel(italian).stdout(), golden('header-5.out'));
+    assert.equal(await panel(italian).stderr(),
+      'Mostrabyte: File_NI_int.dat: File o directory non esistente\n' +
+      'Mostrabyte: File_NI_int.dat viene scritto da Preparadati: eseguire prima ' +
+      'Preparadati in questa cartella\n');
+    await italian.getByLabel('Lingua').selectOption('en');
+    assert.equal(await lang('html'), 'en');
+    assert.equal(await lang('#stdout'), 'it');
+    assert.equal(await panel(italian).status(), '1');
+    await italian.reload();
+    await italian.waitForSelector('body[data-ready="true"]');
+    assert.equal(await lang('html'), 'en');
+    assert.equal(await italian.locator('#run-argument').textContent(), 'Run');
+    assert.deepEqual(italian.errors, []);
+  },
+
+  // A browser in English (the default of these cases), asked in German
+  // first: English, and the programs' messages in English.
+  async 'english-browser'(page, browser) {
+    const other = await openPage(browser, undefined, 'de-DE');
+    assert.equal(await other.locator('html').evaluate((e) => e.lang), 'en');
+    await runArgument(other, '14', 'Mostrabyte 14');
+    assert.equal(await panel(other).stderr(),
+      'Mostrabyte: File_NI_NegShort.dat: No such file or directory\n' +
+      'Mostrabyte: File_NI_NegShort.dat is a file of your own: copy any file to that ' +
+      'name in this folder\n');
   },
 
   // The screenshot of the README: the page after Preparadati and 5.

@@ -16,7 +16,6 @@ import {
 // refuses more, as a full disk would, and the program stops with a message.
 export const OUTPUT_LIMIT = 4 << 20;
 
-const ENVIRONMENT = ['LANG=C.UTF-8'];
 
 // A terminal for standard output or standard error: it keeps the bytes.
 class Terminal extends ConsoleStdout {
@@ -67,9 +66,10 @@ export function listFiles(folder) {
 }
 
 // Runs a compiled program with args (without the program's name) in the
-// folder. Returns what it wrote on each stream, as bytes, its exit status,
-// and whether standard output reached OUTPUT_LIMIT.
-export async function run(module, name, args, folder) {
+// folder, with the environment's variables (a UTF-8 locale at least).
+// Returns what it wrote on each stream, as bytes, its exit status, and
+// whether standard output reached OUTPUT_LIMIT.
+export async function run(module, name, args, folder, environment = ['LANG=C.UTF-8']) {
   const stdout = new Terminal(OUTPUT_LIMIT);
   const stderr = new Terminal(OUTPUT_LIMIT);
   const fds = [
@@ -78,7 +78,8 @@ export async function run(module, name, args, folder) {
     stderr,
     new PreopenDirectory('.', folder),
   ];
-  const shim = new WASI([name, ...args], ENVIRONMENT, fds);
+  // The library's own logging off: it would fill the browser's console.
+  const shim = new WASI([name, ...args], environment, fds, { debug: false });
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: shim.wasiImport,
   });

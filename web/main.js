@@ -2,6 +2,7 @@
 // wrote as a console would, and lists the current folder's files.
 import { catalog, SELECTIONS, TABLE } from './catalog.js';
 import { listFiles, makeFolder, OUTPUT_LIMIT, putFile, run } from './console.js';
+import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextDecoder('utf-8');
@@ -26,6 +27,17 @@ const programs = {
 const folder = makeFolder();
 let downloads = [];
 
+// The page's language: the one chosen here before, else the browser's.
+const LANGUAGE_KEY = 'mostrabyte-language';
+function savedLanguage() {
+  try {
+    return localStorage.getItem(LANGUAGE_KEY);
+  } catch {
+    return null; // storage refused: the browser's choice stands
+  }
+}
+let language = chooseLanguage(navigator.languages || [navigator.language], savedLanguage());
+
 // Arguments are ASCII, as typed in a console; the rest is refused here.
 function isAscii(text) {
   return /^[\x20-\x7e]*$/.test(text);
@@ -34,11 +46,10 @@ function isAscii(text) {
 function show(commandLine, result) {
   $('command-line').textContent = `$ ${commandLine}`;
   let stdout = utf8.decode(result.stdout);
-  if (result.cut) {
-    stdout += `\n[the page keeps no more than ${OUTPUT_LIMIT >> 20} MiB of output]\n`;
-  }
+  if (result.cut) stdout += `\n${t(language, 'cut', { mib: OUTPUT_LIMIT >> 20 })}\n`;
   $('stdout').textContent = stdout;
   $('stderr').textContent = utf8.decode(result.stderr);
+  delete $('status').dataset.text; // a number now, in no language
   $('status').textContent = String(result.status);
   document.body.dataset.ran = commandLine;
   // When the output was there, counted from the opening of the page.
@@ -47,7 +58,7 @@ function show(commandLine, result) {
 
 async function runProgram(name, args) {
   const module = await programs[name];
-  const result = await run(module, name, args, folder);
+  const result = await run(module, name, args, folder, [`LANG=${PROGRAM_LOCALES[language]}`]);
   show([name, ...args.map((a) => (/^[\w.+-]+$/.test(a) ? a : `'${a}'`))].join(' '), result);
   renderFiles();
 }
@@ -58,8 +69,8 @@ function download(name, bytes) {
   const link = document.createElement('a');
   link.href = url;
   link.download = name;
-  link.textContent = 'Download';
-  link.setAttribute('aria-label', `Download ${name}`);
+  link.textContent = t(language, 'download');
+  link.setAttribute('aria-label', t(language, 'downloadLabel', { name }));
   return link;
 }
 
@@ -80,8 +91,8 @@ function renderFiles() {
     actions.append(download(name, bytes));
     const remove = document.createElement('button');
     remove.type = 'button';
-    remove.textContent = 'Remove';
-    remove.setAttribute('aria-label', `Remove ${name}`);
+    remove.textContent = t(language, 'remove');
+    remove.setAttribute('aria-label', t(language, 'removeLabel', { name }));
     remove.addEventListener('click', () => {
       folder.delete(name);
       renderFiles();
@@ -104,7 +115,7 @@ $('other-form').addEventListener('submit', (event) => {
   event.preventDefault();
   const argument = $('argument').value;
   if (!isAscii(argument)) {
-    $('argument').setCustomValidity('Type the argument in ASCII characters, as in a console.');
+    $('argument').setCustomValidity(t(language, 'asciiOnly'));
     $('argument').reportValidity();
     return;
   }
@@ -136,8 +147,26 @@ function fillSelections() {
   $('upload-name').replaceChildren(...mineFirst.map(({ file }) => option(file, file)));
 }
 
+// Standard error speaks the page's language, standard output the programs'.
+function showLanguage() {
+  applyTexts(document, language);
+  $('language').value = language;
+  $('stderr').lang = language;
+  renderFiles();
+}
+
+$('language').addEventListener('change', () => {
+  language = $('language').value;
+  try {
+    localStorage.setItem(LANGUAGE_KEY, language);
+  } catch {
+    // not remembered where storage is refused
+  }
+  showLanguage();
+});
+
 fillSelections();
-renderFiles();
+showLanguage();
 Promise.all(Object.values(programs)).then(() => {
   document.body.dataset.ready = 'true';
 });
