@@ -12,11 +12,12 @@ import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const [nodeModules, pagePath, testCase, goldenDir, expectedDir, screenshot] =
   process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
 const { chromium } = createRequire(join(resolve(nodeModules), 'noop.js'))('playwright-core');
 const golden = (name) => readFileSync(join(goldenDir, name), 'utf8');
 const expected = (name) => readFileSync(join(expectedDir, name), 'utf8');
@@ -43,8 +44,10 @@ const QUIET = [
 // The page alone, copied into an empty folder, opened from there with the
 // network off.
 const folders = [];
-// The browser's language is English unless a case asks for another.
-async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US') {
+// The browser's language is English unless a case asks for another; limit,
+// if given, is the page's output limit (set before its script runs).
+async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
+  { limit } = {}) {
   folders.push(mkdtempSync(join(tmpdir(), 'page-')));
   const alone = join(folders.at(-1), 'mostrabyte.html');
   copyFileSync(pagePath, alone);
@@ -63,15 +66,24 @@ async function openPage(browser, viewport = { width: 1024, height: 900 }, locale
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
   });
-  await page.addInitScript(() => {
+  await page.addInitScript((outputLimit) => {
     document.addEventListener('securitypolicyviolation', (event) => {
       window.blocked = [...(window.blocked || []), event.blockedURI];
     });
-  });
+    if (outputLimit) window.mostrabyteOutputLimit = outputLimit;
+    // Every task of the main thread over 50 ms, from the start.
+    window.longTasks = [];
+    if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+      new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) window.longTasks.push(entry);
+      }).observe({ type: 'longtask', buffered: true });
+    }
+  }, limit ?? 0);
   await page.goto(url);
   await page.waitForSelector('body[data-ready="true"]');
   page.requestsOtherThanThePage = async () => [
-    ...requests.filter((asked) => asked !== url),
+    // (The page's own worker comes from a blob of its own text.)
+    ...requests.filter((asked) => asked !== url && !/^(blob|data):/.test(asked)),
     ...(await page.evaluate(() => window.blocked || [])),
   ];
   page.errors = errors;
@@ -80,14 +92,69 @@ async function openPage(browser, viewport = { width: 1024, height: 900 }, locale
 
 // Runs a command through the page and waits until the console shows it.
 async function press(page, locator, commandLine) {
+  const before = await page.evaluate(() => document.body.dataset.shownAt ?? '');
   await locator.click();
-  await page.waitForFunction((line) => document.body.dataset.ran === line, commandLine);
+  await page.waitForFunction(([line, earlier]) => document.body.dataset.ran === line &&
+    (document.body.dataset.shownAt ?? '') !== earlier && !document.body.dataset.running,
+  [commandLine, before], { timeout: 60000 });
 }
+// What the console shows: the lines drawn (for an output that fits on the
+// screen), the bytes of the whole standard output as the program wrote them,
+// standard error, the exit status.
 const panel = (page) => ({
-  stdout: () => page.locator('#stdout').textContent(),
+  // (the lines drawn end with a line feed where the output does)
+  stdout: () => page.evaluate(() => {
+    const bytes = window.mostrabyteOutput();
+    const text = document.querySelector('#stdout .lines').textContent;
+    return bytes && bytes.at(-1) === 10 ? `${text}\n` : text;
+  }),
+  bytes: async () => Buffer.from(await page.evaluate(() => [...window.mostrabyteOutput()])),
   stderr: () => page.locator('#stderr').textContent(),
   status: () => page.locator('#status').textContent(),
 });
+// The drawn text shows 0xF0's soft hyphen as a visible hyphen.
+const drawn = (text) => text.replaceAll('\u00ad', '\u2010');
+
+// The dump that a terminal taking UTF-8 gets for data as selection, made by
+// expected.py from the layout and the printf templates.
+function expectedDump(data, selection) {
+  const dir = mkdtempSync(join(tmpdir(), 'dump-'));
+  try {
+    writeFileSync(join(dir, 'data'), data);
+    execFileSync('python3', ['-c', [
+      'import sys',
+      `sys.path.insert(0, ${JSON.stringify(here)})`,
+      'import expected',
+      "data = open(sys.argv[1], 'rb').read()",
+      `open(sys.argv[2], 'wb').write(expected.dump(data, ${selection}, expected.utf8_char))`,
+    ].join('\n'), join(dir, 'data'), join(dir, 'out')]);
+    return readFileSync(join(dir, 'out'));
+  } finally {
+    rmSync(dir, { recursive: true });
+  }
+}
+
+// Pseudo-random bytes, the same on every run.
+function randomBytes(size, seed = 7) {
+  const bytes = Buffer.alloc(size);
+  let x = seed;
+  for (let i = 0; i < size; i++) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    bytes[i] = x >>> 23;
+  }
+  return bytes;
+}
+
+async function saved(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
+  return readFileSync(await download.path());
+}
+
+// The page's main thread had no task over the limit since mark (ms).
+async function longestTaskSince(page, mark) {
+  return page.evaluate((since) => Math.max(0, ...window.longTasks
+    .filter((entry) => entry.startTime >= since).map((entry) => entry.duration)), mark);
+}
 
 async function generate(page) {
   await press(page, page.getByRole('button', { name: 'Preparadati' }), 'Preparadati');
@@ -148,7 +215,45 @@ const CASES = {
     await select(page, 99);
     const table = await panel(page).stdout();
     assert.equal(table.split('\n')[11], ' 8| Ç ü é â ä à å ç ê ë è ï î ì Ä Å');
-    assert.equal(table, expected('table.utf8.out'));
+    assert.equal(table, drawn(expected('table.utf8.out')));
+    assert.equal((await panel(page).bytes()).toString('utf8'), expected('table.utf8.out'));
+  },
+
+  // Every cell of the table stands in its column: the left edge of each
+  // character of rows 2 to F within 1 px of the same column's in row 2; and
+  // 0xF0 has a glyph that can be seen.
+  async 'table-columns'(page) {
+    await select(page, 99);
+    const lefts = await page.evaluate(() => {
+      const node = document.querySelector('#stdout .lines').firstChild;
+      const lines = node.textContent.split('\n');
+      const range = document.createRange();
+      let offset = 0;
+      const rows = [];
+      for (const line of lines) {
+        if (/^ [2-9A-F]\|/.test(line)) {
+          const row = [];
+          for (let column = 0; column < 16; column++) {
+            const at = offset + 4 + 2 * column;
+            range.setStart(node, at);
+            range.setEnd(node, at + 1);
+            const box = range.getBoundingClientRect();
+            row.push({ left: box.left, width: box.width, text: line[4 + 2 * column] });
+          }
+          rows.push(row);
+        }
+        offset += line.length + 1;
+      }
+      return rows;
+    });
+    assert.equal(lefts.length, 14);
+    for (const row of lefts) {
+      row.forEach((cell, column) => assert.ok(Math.abs(cell.left - lefts[0][column].left) <= 1,
+        `row ${lefts.indexOf(row) + 2}, column ${column}: ${cell.left} against ${lefts[0][column].left}`));
+    }
+    const f0 = lefts[13][0];
+    assert.equal(f0.text, '\u2010');
+    assert.ok(f0.width >= 5, `0xF0 is ${f0.width} px wide`);
   },
 
   // A learner's own file of all 256 bytes as 14: the sections expected.
@@ -156,8 +261,14 @@ const CASES = {
     await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
     assert.deepEqual(await fileSizes(page), ['File_NI_NegShort.dat 256']);
     await select(page, 14);
-    assert.equal(await panel(page).stdout(), expected('all-bytes.utf8.out'));
+    assert.equal((await panel(page).bytes()).toString('utf8'), expected('all-bytes.utf8.out'));
     assert.equal(await panel(page).status(), '0');
+    // Downloaded again, the file is its 256 bytes, not a text made of them.
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      page.getByRole('button', { name: 'Download File_NI_NegShort.dat' }).click(),
+    ]);
+    assert.deepEqual(readFileSync(await download.path()), readFileSync(join(expectedDir, 'all-bytes.dat')));
   },
 
   // A missing file: the header in the panel, the message apart, status 1.
@@ -180,6 +291,18 @@ const CASES = {
     assert.equal(await panel(page).stdout(), golden('dump-5.out'));
     await runArgument(page, '--version', 'Mostrabyte --version');
     assert.match(await panel(page).stdout(), /^Mostrabyte \d+\.\d+\.\d+\n$/);
+    // Echoed as a shell would read them back; an empty field is no
+    // argument, which gives the usage text; a long one is taken whole.
+    await runArgument(page, "'5'", `Mostrabyte "'5'"`);
+    assert.equal(await panel(page).stdout(), golden('usage.out'));
+    await runArgument(page, '', 'Mostrabyte');
+    assert.equal((await panel(page).bytes()).toString(), golden('usage.out'));
+    await runArgument(page, `5${'x'.repeat(999)}`, `Mostrabyte 5${'x'.repeat(999)}`);
+    assert.equal((await panel(page).bytes()).toString(), golden('dump-5.out'));
+    // A refused argument says why in the console itself.
+    await page.getByLabel('Mostrabyte, any argument').fill('5é');
+    await page.locator('#run-argument').click();
+    assert.match(await page.locator('#notice').textContent(), /ASCII/);
   },
 
   // A generated file, downloaded, holds the bytes of the README's table; a
@@ -188,7 +311,7 @@ const CASES = {
     await generate(page);
     const [download] = await Promise.all([
       page.waitForEvent('download'),
-      page.getByRole('link', { name: 'Download File_NR_double.dat' }).click(),
+      page.getByRole('button', { name: 'Download File_NR_double.dat' }).click(),
     ]);
     assert.equal(download.suggestedFilename(), 'File_NR_double.dat');
     const saved = readFileSync(await download.path());
@@ -221,13 +344,29 @@ const CASES = {
     await page.keyboard.type('99');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 99');
-    assert.equal(await panel(page).stdout(), expected('table.utf8.out'));
+    assert.equal(await panel(page).stdout(), drawn(expected('table.utf8.out')));
   },
 
   // On a phone 375 pixels wide every control stays on the screen; only the
   // console's panel scrolls sideways.
   async 'phone-width'(page, browser) {
     const phone = await openPage(browser, { width: 375, height: 740 });
+    // A missing file: every line of standard error readable on the screen,
+    // and the run's first line in view.
+    await select(phone, 5);
+    const rects = await phone.evaluate(() => {
+      const range = document.createRange();
+      range.selectNodeContents(document.getElementById('stderr'));
+      return [...range.getClientRects()].map((r) => [r.left, r.right]);
+    });
+    assert.ok(rects.length >= 2 && rects.every(([l, r]) => l >= 0 && r <= 375), JSON.stringify(rects));
+    const prompt = await phone.locator('#command-line').boundingBox();
+    assert.ok(prompt.y >= 0 && prompt.y + prompt.height <= 740, `the command line at ${prompt.y}`);
+    const small = await phone.evaluate(() =>
+      [...document.querySelectorAll('button, select, input, a')]
+        .filter((e) => e.getClientRects().length && e.getBoundingClientRect().height < 24)
+        .map((e) => e.id || e.textContent));
+    assert.deepEqual(small, []);
     await generate(phone);
     await select(phone, 9);
     const overflow = await phone.evaluate(() => document.documentElement.scrollWidth);
@@ -286,6 +425,128 @@ const CASES = {
       'Mostrabyte: File_NI_NegShort.dat: No such file or directory\n' +
       'Mostrabyte: File_NI_NegShort.dat is a file of your own: copy any file to that ' +
       'name in this folder\n');
+  },
+
+  // A learner's file of 5 MiB as 15: run, the first screen soon, every
+  // section reachable through the jumps, the saved output the program's
+  // bytes, and the page never busy for more than 50 ms, also with the CPU
+  // slowed four times (Chromium's own throttling).
+  async 'large-file'(page) {
+    const data = randomBytes(5 << 20);
+    await upload(page, 'File_NI_NegInt.dat', data);
+    const want = expectedDump(data, 15);
+    for (const rate of [1, 4]) {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const mark = await page.evaluate(() => performance.now());
+      await select(page, 15);
+      const longest = await longestTaskSince(page, mark);
+      assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    }
+    const labels = ['HEX', 'DECIMALE', 'SIGN.DEC', 'ASCII', 'SHORT', 'INT'];
+    for (const label of labels) {
+      await page.getByRole('button', { name: new RegExp(`^Go to - ${label.replace('.', '\\.')}`) }).click();
+      await page.waitForFunction((l) => document.querySelector('#stdout .lines').textContent
+        .split('\n').some((line) => line.startsWith(`- ${l}`)), label);
+    }
+    await page.getByRole('button', { name: 'Go to End' }).click();
+    await page.waitForFunction(() => document.querySelector('#stdout .lines').textContent
+      .trimEnd().endsWith('------------------------------------------------'));
+    const got = await saved(page);
+    assert.equal(got.length, want.length);
+    assert.ok(got.equals(want), 'the saved output differs from the program\'s');
+    assert.equal(await page.locator('#cut-note').isHidden(), true);
+  },
+
+  // Stop during a long run: the folder as it was, and the next run works.
+  async stop(page) {
+    await generate(page);
+    await upload(page, 'File_NI_NegInt.dat', randomBytes(5 << 20));
+    const before = await fileSizes(page);
+    await page.getByLabel('Mostrabyte', { exact: true }).selectOption('15');
+    await page.locator('#run-selection').click();
+    await page.waitForSelector('body[data-running]');
+    await page.getByRole('button', { name: 'Stop the program that runs' }).click();
+    await page.waitForFunction(() => !document.body.dataset.running);
+    assert.match(await page.locator('#notice').textContent(), /stopped/);
+    assert.deepEqual(await fileSizes(page), before);
+    await select(page, 5);
+    assert.equal((await panel(page).bytes()).toString(), golden('dump-5.out'));
+  },
+
+  // What a screen reader meets: no two buttons of one name, standard error
+  // a region with a name, and each run told through the live summary.
+  async 'screen-reader'(page) {
+    await select(page, 5);
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    const names = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
+      .map((node) => node.name?.value);
+    assert.deepEqual(names.filter((name, i) => names.indexOf(name) !== i), [], 'buttons that share a name');
+    assert.ok(names.includes('Run Mostrabyte with the chosen selection'));
+    const regions = nodes.filter((node) => node.role?.value === 'region').map((node) => node.name?.value);
+    assert.ok(regions.includes('Standard output') && regions.includes('Standard error:'), regions.join(', '));
+    const summary = await page.locator('#summary').textContent();
+    assert.match(summary, /^Mostrabyte 5: 3 lines, exit status 1\./);
+    assert.ok(summary.includes('Mostrabyte: File_NI_int.dat: No such file or directory'), summary);
+    await generate(page);
+    assert.match(await page.locator('#summary').textContent(), /^Preparadati: 1 lines, exit status 0\.$/);
+  },
+
+  // Printed, the whole of a dump of some 1,300 lines, black on white.
+  async print(page) {
+    await upload(page, 'File_NI_NegInt.dat', randomBytes(1024));
+    await select(page, 15);
+    await page.emulateMedia({ media: 'print' });
+    const printed = await page.evaluate(() => {
+      const element = document.getElementById('print-output');
+      const style = getComputedStyle(element);
+      return { text: element.textContent, display: style.display, color: style.color,
+        controls: getComputedStyle(document.querySelector('.commands')).display };
+    });
+    assert.equal(printed.display, 'block');
+    assert.equal(printed.controls, 'none');
+    assert.equal(printed.color, 'rgb(0, 0, 0)');
+    // (its line-feed bytes break a few lines more in the ASCII section)
+    const whole = drawn((await panel(page).bytes()).toString('utf8'));
+    assert.ok(printed.text.split('\n').length - 1 >= 1289);
+    assert.equal(printed.text, whole);
+    const pdf = await page.pdf();
+    assert.ok(pdf.length > 10000);
+    await page.emulateMedia({ media: 'screen' });
+  },
+
+  // Copy and Save give the program's bytes; a reload keeps the folder,
+  // an uploaded file among it.
+  async 'copy-save-reload'(page) {
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await generate(page);
+    await select(page, 5);
+    await page.locator('#copy').click();
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), golden('dump-5.out'));
+    assert.ok((await saved(page)).equals(Buffer.from(golden('dump-5.out'))));
+    await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
+    await page.reload();
+    await page.waitForSelector('body[data-ready="true"]');
+    assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 256'));
+    assert.equal((await fileSizes(page)).length, 10);
+  },
+
+  // Past what the page keeps: it says so before the run, keeps exactly its
+  // limit of the program's bytes, and says where it stopped.
+  async 'output-limit'(page, browser) {
+    const limited = await openPage(browser, undefined, 'en-US', { limit: 1 << 20 });
+    const data = randomBytes(64 << 10);
+    await upload(limited, 'File_NI_NegInt.dat', data);
+    await select(limited, 15);
+    assert.match(await limited.locator('#notice').textContent(), /will be up to .* MB; the page keeps its first 1\.0 MB/);
+    assert.equal(await limited.locator('#cut-note').isVisible(), true);
+    const got = await saved(limited);
+    assert.equal(got.length, 1 << 20);
+    assert.ok(got.equals(expectedDump(data, 15).subarray(0, 1 << 20)));
+    assert.equal(await panel(limited).stderr(), '');
+    assert.deepEqual(limited.errors, []);
   },
 
   // The screenshot of the README: the page after Preparadati and 5.

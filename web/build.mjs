@@ -1,6 +1,9 @@
-// Makes the page one self-contained HTML file: the style, the script (with
-// the WASI library bundled in) and the two WebAssembly modules go inside it,
-// so that it works opened from disk, from any web host and offline.
+// Makes the page one self-contained HTML file: the style (with its font),
+// the page's script, the programs' worker (with the WASI library bundled
+// in) and the two WebAssembly modules go inside it, so that it works
+// opened from disk, from any web host and offline. The worker and the
+// modules are carried gzip-compressed, as base64 text, and inflated by the
+// browser (DecompressionStream).
 //
 //   node build.mjs OUTPUT.html NODE_MODULES Mostrabyte.wasm Preparadati.wasm
 //
@@ -9,35 +12,45 @@ import { readFile, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const [output, nodeModules, ...modules] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const esbuild = createRequire(join(resolve(nodeModules), 'noop.js'))('esbuild');
 
-const bundle = await esbuild.build({
-  entryPoints: [join(here, 'main.js')],
-  bundle: true,
-  format: 'esm',
-  minify: true,
-  write: false,
-  nodePaths: [nodeModules],
-  target: ['chrome100', 'firefox100', 'safari15'],
-  legalComments: 'none',
-});
-const script = bundle.outputFiles[0].text;
-const { code: style } = await esbuild.transform(await readFile(join(here, 'style.css'), 'utf8'), {
-  loader: 'css',
-  minify: true,
-});
+async function bundle(entry, format) {
+  const built = await esbuild.build({
+    entryPoints: [join(here, entry)],
+    bundle: true,
+    format,
+    minify: true,
+    write: false,
+    nodePaths: [nodeModules],
+    target: ['chrome100', 'firefox100', 'safari15'],
+    legalComments: 'none',
+  });
+  return built.outputFiles[0].text.trim();
+}
+const script = await bundle('main.js', 'esm');
+const worker = await bundle('worker.js', 'iife');
+const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
+
+// The style, its font put inside it.
+let css = await readFile(join(here, 'style.css'), 'utf8');
+const font = 'url("fonts/DejaVuSansMono-console.woff2")';
+if (!css.includes(font)) throw new Error(`style.css lacks ${font}`);
+const fontBytes = await readFile(join(here, 'fonts/DejaVuSansMono-console.woff2'));
+css = css.replace(font, `url("data:font/woff2;base64,${fontBytes.toString('base64')}")`);
+const { code: style } = await esbuild.transform(css, { loader: 'css', minify: true });
 
 let page = await readFile(join(here, 'index.html'), 'utf8');
-// The script and the modules come last, as in the page's sources; a "</"
-// inside them would end the element early, so the script has none.
-if (script.includes('</script')) throw new Error('the script holds </script');
-const embedded = [];
+// A "</" inside a script would end its element early, so none has one.
+for (const [name, text] of [['script', script], ['worker', worker]]) {
+  if (text.includes('</script')) throw new Error(`the ${name} holds </script`);
+}
+const embedded = [`<script type="text/plain" id="worker.js">${packed(Buffer.from(worker))}</script>`];
 for (const path of modules) {
-  const text = (await readFile(path)).toString('base64');
-  embedded.push(`<script type="application/wasm" id="${basename(path)}">${text}</script>`);
+  embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path))}</script>`);
 }
 const replace = (from, to) => {
   if (!page.includes(from)) throw new Error(`index.html lacks ${from}`);
@@ -46,7 +59,7 @@ const replace = (from, to) => {
 replace('<link rel="stylesheet" href="style.css">', `<style>${style.trim()}</style>`);
 replace(
   '<script type="module" src="main.js"></script>',
-  `${embedded.join('\n')}\n<script type="module">${script.trim()}</script>`,
+  `${embedded.join('\n')}\n<script type="module">${script}</script>`,
 );
 await writeFile(output, page);
 console.log(`${output}: ${page.length} bytes`);

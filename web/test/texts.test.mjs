@@ -36,5 +36,5 @@ test('Italian where the browser puts it before English; a saved choice first', (
 
 test('a text with its names filled in', () => {
   assert.equal(t('it', 'removeLabel', { name: 'File_NI_int.dat' }), 'Rimuovi File_NI_int.dat');
-  assert.equal(t('en', 'cut', { mib: 4 }), '[the page keeps no more than 4 MiB of output]');
+  assert.equal(t('en', 'running', { command: 'Mostrabyte 5' }), 'Running Mostrabyte 5 …');
 });

@@ -1,0 +1,119 @@
+// The console's view of standard output: it draws only the lines on screen
+// (and a few around them), so that a dump of millions of lines costs what
+// thirteen lines cost. The output stays bytes, in blocks; each line drawn
+// is decoded from them when it comes into view.
+import { lineBytes } from './output-index.js';
+
+// A browser draws no element taller than some millions of pixels; past
+// this height the view scrolls over the lines in proportion.
+const TALLEST = 4e6;
+const OVERSCAN = 20;
+
+// The first and last line to draw for a scroll position, and where the
+// first one stands. count lines of lineHeight pixels in a view of height
+// pixels whose scrolled height is at most tallest.
+export function visibleRange(scrollTop, height, lineHeight, count, tallest = TALLEST) {
+  const full = count * lineHeight;
+  const shown = Math.ceil(height / lineHeight) + 1;
+  let first;
+  let top;
+  if (full <= tallest) {
+    first = Math.max(0, Math.floor(scrollTop / lineHeight) - OVERSCAN);
+    top = first * lineHeight;
+  } else {
+    const scrollable = Math.max(1, tallest - height);
+    const at = (Math.min(scrollTop, scrollable) / scrollable) * Math.max(0, count - shown + 1);
+    first = Math.max(0, Math.floor(at) - OVERSCAN);
+    top = scrollTop - (at - first) * lineHeight;
+  }
+  const last = Math.min(count, first + shown + 2 * OVERSCAN);
+  return { first, last, top, height: Math.min(full, tallest) };
+}
+
+// The scroll position that puts line at the top of the view.
+export function scrollTopOf(line, height, lineHeight, count, tallest = TALLEST) {
+  const full = count * lineHeight;
+  if (full <= tallest) return line * lineHeight;
+  const shown = Math.ceil(height / lineHeight) + 1;
+  return (line / Math.max(1, count - shown + 1)) * Math.max(1, tallest - height);
+}
+
+// What a line shows: its text, with the soft hyphen (0xF0 of the home code
+// page) drawn as the short hyphen that the console's font drew, since a
+// browser gives it no width at all and the columns would shift.
+const decoder = new TextDecoder('utf-8');
+export function shownText(bytes) {
+  return decoder.decode(bytes).replaceAll('\u00ad', '\u2010');
+}
+
+// element: the focusable region. Returns { show(output, index), lineCount(),
+// scrollToLine(line), refresh() }.
+export function createOutputView(element) {
+  element.replaceChildren();
+  const spacer = document.createElement('div');
+  spacer.className = 'spacer';
+  const lines = document.createElement('pre');
+  lines.className = 'lines';
+  element.append(spacer, lines);
+  let output = null;
+  let index = null;
+  let lineHeight = 0;
+  let drawn = '';
+  let frame = 0;
+
+  const measure = () => {
+    lineHeight = parseFloat(getComputedStyle(lines).lineHeight) || 18;
+  };
+
+  function draw() {
+    frame = 0;
+    if (!index) return;
+    if (!lineHeight) measure();
+    const range = visibleRange(element.scrollTop, element.clientHeight, lineHeight, index.lineCount);
+    spacer.style.height = `${range.height}px`;
+    const key = `${range.first}:${range.last}`;
+    lines.style.transform = `translateY(${range.top}px)`;
+    if (key === drawn) return;
+    drawn = key;
+    const texts = [];
+    for (let i = range.first; i < range.last; i++) texts.push(shownText(lineBytes(output, index, i)));
+    lines.textContent = texts.join('\n');
+  }
+  const schedule = () => {
+    if (!frame) frame = requestAnimationFrame(draw);
+  };
+  element.addEventListener('scroll', schedule, { passive: true });
+  window.addEventListener('resize', () => {
+    lineHeight = 0;
+    drawn = '';
+    schedule();
+  });
+
+  // Ctrl+A (Cmd+A) within the output selects the output alone: the lines
+  // drawn, which Copy and Save complete for the whole.
+  element.addEventListener('keydown', (event) => {
+    if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
+      event.preventDefault();
+      getSelection().selectAllChildren(lines);
+    }
+  });
+
+  return {
+    show(newOutput, newIndex) {
+      output = newOutput;
+      index = newIndex;
+      drawn = '';
+      spacer.style.width = `${index.widest + 1}ch`;
+      element.scrollTop = 0;
+      element.scrollLeft = 0;
+      draw();
+    },
+    lineCount: () => (index ? index.lineCount : 0),
+    scrollToLine(line) {
+      if (!lineHeight) measure();
+      element.scrollTop = scrollTopOf(line, element.clientHeight, lineHeight, index.lineCount);
+      draw();
+    },
+    refresh: draw,
+  };
+}
