@@ -1,9 +1,9 @@
 // Makes the page one self-contained HTML file: the style (with its font),
 // the page's script, the programs' worker (with the WASI library bundled
 // in) and the two WebAssembly modules go inside it, so that it works
-// opened from disk, from any web host and offline. The worker and the
-// modules are carried gzip-compressed, as base64 text, and inflated by the
-// browser (DecompressionStream).
+// opened from disk, from any web host and offline. The modules are carried
+// gzip-compressed, as base64 text, and inflated by the browser
+// (DecompressionStream) in the worker.
 //
 //   node build.mjs OUTPUT.html NODE_MODULES Mostrabyte.wasm Preparadati.wasm
 //
@@ -48,7 +48,8 @@ let page = await readFile(join(here, 'index.html'), 'utf8');
 for (const [name, text] of [['script', script], ['worker', worker]]) {
   if (text.includes('</script')) throw new Error(`the ${name} holds </script`);
 }
-const embedded = [`<script type="text/plain" id="worker.js">${packed(Buffer.from(worker))}</script>`];
+// The worker's script goes in as it is: inflating it would delay the start.
+const embedded = [`<script type="text/plain" id="worker.js">${worker}</script>`];
 for (const path of modules) {
   embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path))}</script>`);
 }

@@ -120,7 +120,7 @@ function renderFiles() {
     remove.textContent = say('remove');
     remove.setAttribute('aria-label', say('removeLabel', { name }));
     remove.addEventListener('click', async () => {
-      if (programs?.busy()) return;
+      if (running) return;
       await folder.remove(name);
       announce($('folder-message'), say('removed', { name }));
       $('upload-file').focus();
@@ -223,8 +223,19 @@ function showFirst(commandLine, bytes) {
   document.body.dataset.firstShownAt = performance.now().toFixed(1);
 }
 
+let running = false; // set at once, so that a second press is never a second run
+
 async function runProgram(name, args) {
-  if (!programs || programs.busy()) return;
+  if (!programs || running) return;
+  running = true;
+  try {
+    await runOnce(name, args);
+  } finally {
+    running = false;
+  }
+}
+
+async function runOnce(name, args) {
   const commandLine = commandLineOf(name, args);
   announce($('notice'), '');
   const files = folder.snapshot();
@@ -252,6 +263,9 @@ async function runProgram(name, args) {
     result = { error: String(error?.message ?? error) };
   }
   setRunning(null);
+  // The run is over before it is shown: the next may start the moment it
+  // is there, on the folder as this run left it.
+  running = false;
   if (result.stopped || (result.error && !result.stdout)) {
     const text = result.stopped ? say('stopped', { command: commandLine })
       : say('failed', { command: commandLine, error: result.error });
@@ -260,8 +274,9 @@ async function runProgram(name, args) {
     document.body.dataset.ran = commandLine;
     return;
   }
+  const keeping = folder.apply(new Map(result.written), result.removed);
   show(commandLine, result);
-  await folder.apply(new Map(result.written), result.removed);
+  await keeping;
 }
 
 // --- Language ---
@@ -354,7 +369,7 @@ $('save').addEventListener('click', () => {
 
 $('upload-form').addEventListener('submit', async (event) => {
   event.preventDefault();
-  if (programs?.busy()) return;
+  if (running) return;
   const chosen = $('upload-file').files[0];
   if (!chosen) {
     $('upload-file').focus();
@@ -372,7 +387,7 @@ $('upload-form').addEventListener('submit', async (event) => {
 });
 
 $('empty-folder').addEventListener('click', async () => {
-  if (programs?.busy()) return;
+  if (running) return;
   await folder.clear();
   announce($('folder-message'), say('emptied'));
 });

@@ -4,15 +4,8 @@
 // on the page, so a stopped run changes nothing. Where the browser has no
 // workers, the same code runs on the page.
 
-// The page carries its worker's script and the modules as base64 text of
-// their gzip-compressed bytes.
-async function inflateText(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Response(stream).text();
-}
+// The page carries its worker's script as text, and the modules as base64
+// text of their gzip-compressed bytes, which the worker inflates.
 
 // What the page lacks to run the programs at all, or null.
 export function missingFeature() {
@@ -21,8 +14,8 @@ export function missingFeature() {
   return null;
 }
 
-// workerScript: the worker's compressed script; modules: name to the
-// compressed module text. Returns { ready, run(request), stop(), busy() }.
+// workerScript: the worker's script; modules: name to the compressed
+// module text. Returns { ready, run(request), stop(), busy() }.
 export function createPrograms(workerScript, modules) {
   let worker = null;
   let local = null; // the worker's code on the page, where there are no workers
@@ -41,7 +34,7 @@ export function createPrograms(workerScript, modules) {
   };
 
   async function start() {
-    const script = await inflateText(workerScript);
+    const script = workerScript;
     if (typeof Worker === 'undefined') {
       const element = document.createElement('script');
       element.textContent = script;
