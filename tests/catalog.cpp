@@ -1,6 +1,7 @@
 // Holds the viewer's own tables equal to catalog.json, which the suite and
 // the web page read: the selections and their files (kFiles, and the lines
-// of kUsage), the table's number, the dump's fixed texts, and each section's
+// of kUsage), the table's number, the dump's fixed texts, the home console's
+// character for each byte (kHomeGlyphs), and each section's
 // label, item width, items per line, the selections that show it, and the
 // printf template and reading that its formatter matches. The build writes
 // the catalog's data as C++ into catalog.inc (see tests/CMakeLists.txt),
@@ -194,6 +195,18 @@ static void CheckSections() {
   s = 0;
 }
 
+// The characters of the home console, which the viewer writes for each byte
+// on a terminal that takes UTF-8 and the page explains.
+static void CheckHomeGlyphs() {
+  for (int b = 0; b < 256; ++b) {
+    const Cell &glyph = kHomeGlyphs[static_cast<size_t>(b)];
+    const Text mine =
+        Text().Add("%.*s", static_cast<int>(glyph.size), glyph.text);
+    Same(Text().Add("the character of byte %02X", b).s, mine.s,
+         kCatalogHomeGlyphs[b]);
+  }
+}
+
 // golden/samples.list holds the files that Preparadati writes, in its order.
 static void CheckSampleList() {
   Text listed, written;
@@ -212,6 +225,7 @@ int main() {
   CheckUsage();
   CheckTexts();
   CheckSections();
+  CheckHomeGlyphs();
   CheckSampleList();
   if (failures == 0)
     printf("the viewer's tables agree with the catalog\n");
