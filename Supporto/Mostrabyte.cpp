@@ -90,6 +90,7 @@ static const char kStandardOutput[] = "standard output";
 // texts in every table of messages.
 enum Language { kEnglish, kItalian, kLanguages };
 
+#ifndef _WIN32
 // Whether a locale's or a language's name names Italian: "it", "it_IT.UTF-8",
 // "it_CH", "it@euro", and "it" as the first of a list ("it:en").
 static bool NamesItalian(const char *name) {
@@ -106,6 +107,7 @@ static bool NamesCLocale(const char *name) {
   }
   return false;
 }
+#endif
 
 // The language of the messages, chosen as the platform chooses. POSIX, as
 // GNU programs do: the first non-empty of LC_ALL, LC_MESSAGES and LANG names

@@ -1,0 +1,104 @@
+// Where each item of a dump stands, and which item stands at a place, found
+// from the layout and the file's bytes by arithmetic, so that a file of
+// millions of items needs no list of them: the line of a section's label,
+// the items' rows, and, in the ASCII section, the line-feed bytes that
+// break a line inside their items. Lines and columns count from 0, in
+// characters of the output as a terminal that takes UTF-8 shows it (each
+// byte of the ASCII section is one character there, as it is one byte in
+// a file).
+import { itemText, shownSections } from './dump-layout.js';
+
+const LINE_FEED = 0x0a;
+const HEADER_LINES = 3;
+
+function lowerBound(sorted, value) {
+  let lo = 0;
+  let hi = sorted.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (sorted[mid] < value) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+// The map of the dump of bytes as selection.
+export function mapDump(catalog, selection, bytes) {
+  const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
+  const feeds = [];
+  for (let at = data.indexOf(LINE_FEED); at >= 0; at = data.indexOf(LINE_FEED, at + 1)) feeds.push(at);
+  const sections = [];
+  let line = HEADER_LINES;
+  for (const section of shownSections(catalog, selection)) {
+    const count = Math.floor(data.byteLength / section.width);
+    const rows = Math.max(1, Math.ceil(count / section.perLine));
+    const breaks = section.reading === 'char' ? lowerBound(feeds, count) : 0;
+    sections.push({ ...section, index: sections.length, count, firstLine: line, lines: rows + breaks });
+    line += rows + breaks + 1; // and the section end's line of dashes
+  }
+  return { data, view, feeds, sections, lineCount: line, selection };
+}
+
+// The line and column of item k of section s, and its text.
+export function placeOf(map, s, k) {
+  const section = map.sections[s];
+  const { perLine } = section;
+  const row = Math.floor(k / perLine);
+  const first = row * perLine;
+  const text = itemText(section, map.view, k);
+  if (section.reading === 'char') {
+    const before = lowerBound(map.feeds, k); // line feeds among items 0 .. k-1
+    const line = section.firstLine + row + before;
+    // After a line-feed item of the same row, the line starts with "] ".
+    const feedOfRow = before > 0 && map.feeds[before - 1] >= first ? map.feeds[before - 1] : -1;
+    const column = feedOfRow >= 0 ? 2 + 4 * (k - feedOfRow - 1) : 16 + 4 * (k - first);
+    return { section: s, index: k, line, column, text };
+  }
+  let column = 16;
+  for (let j = first; j < k; j++) column += itemText(section, map.view, j).length;
+  return { section: s, index: k, line: section.firstLine + row, column, text };
+}
+
+// The item whose text covers the place (its trailing space included), or
+// null: { section, index, line, column, text }.
+export function itemAt(map, line, column) {
+  const section = map.sections.findLast((s) => s.firstLine <= line);
+  if (!section || line >= section.firstLine + section.lines || section.count === 0) return null;
+  const s = section.index;
+  const covers = (place) => {
+    const feed = place.text.indexOf('\n');
+    if (feed < 0) return place.line === line && column >= place.column && column < place.column + place.text.length;
+    return (place.line === line && column >= place.column && column < place.column + feed) ||
+      (place.line + 1 === line && column < place.text.length - feed - 1);
+  };
+  let k;
+  if (section.reading === 'char') {
+    // The first item whose line is at or past this one.
+    let lo = 0;
+    let hi = section.count;
+    while (lo < hi) {
+      const mid = (lo + hi) >> 1;
+      if (placeOf(map, s, mid).line < line) lo = mid + 1;
+      else hi = mid;
+    }
+    k = Math.max(0, lo - 1);
+  } else {
+    k = (line - section.firstLine) * section.perLine;
+  }
+  for (let j = k; j < Math.min(section.count, k + section.perLine + 2); j++) {
+    const place = placeOf(map, s, j);
+    if (covers(place)) return place;
+  }
+  return null;
+}
+
+// The items of every section that read any of the bytes from offset to
+// offset + size - 1: for each section, the first and last index.
+export function itemsOverBytes(map, offset, size) {
+  return map.sections.map((section) => {
+    const first = Math.floor(offset / section.width);
+    const last = Math.min(section.count - 1, Math.floor((offset + size - 1) / section.width));
+    return { section: section.index, first, last: first <= last ? last : -1 };
+  });
+}
