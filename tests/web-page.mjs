@@ -150,6 +150,31 @@ async function saved(page) {
   return readFileSync(await download.path());
 }
 
+// Clicks the drawn text, the nth time it stands in the lines on screen.
+async function clickText(page, text, nth = 0) {
+  await page.waitForFunction(() => document.body.dataset.taught === document.body.dataset.ran);
+  const [x, y] = await page.evaluate(([wanted, n]) => {
+    const node = document.querySelector('#stdout .lines').firstChild;
+    let at = -1;
+    for (let i = 0; i <= n; i++) at = node.textContent.indexOf(wanted, at + 1);
+    if (at < 0) throw new Error(`no ${wanted} on screen`);
+    const range = document.createRange();
+    const middle = at + Math.floor(wanted.length / 2);
+    range.setStart(node, middle);
+    range.setEnd(node, middle + 1);
+    const box = range.getBoundingClientRect();
+    return [box.left + box.width / 2, box.top + box.height / 2];
+  }, [text, nth]);
+  await page.mouse.click(x, y);
+}
+
+// The marks drawn over the output: [line, column, kind].
+async function marks(page) {
+  return page.locator('#stdout .mark').evaluateAll((boxes) =>
+    boxes.map((b) => [Number(b.dataset.line), Number(b.dataset.column), b.className.replace('mark mark-', '')]));
+}
+const explanation = (page) => page.locator('#explain-body').innerText();
+
 // The page's main thread had no task over the limit since mark (ms).
 async function longestTaskSince(page, mark) {
   return page.evaluate((since) => Math.max(0, ...window.longTasks
@@ -547,6 +572,90 @@ const CASES = {
     assert.ok(got.equals(expectedDump(data, 15).subarray(0, 1 << 20)));
     assert.equal(await panel(limited).stderr(), '');
     assert.deepEqual(limited.errors, []);
+  },
+
+  // The first INT item of 5: its four bytes marked in the byte sections
+  // (those of offset 4 not), its two SHORT items, and why 43 49 41 4F is
+  // 1329678659, and 1128874319 the other way round.
+  async 'explain-int'(page) {
+    await generate(page);
+    await select(page, 5);
+    await clickText(page, '[1329678659]');
+    const drawnMarks = await marks(page);
+    // HEX is line 3, DECIMALE 6, ASCII 9, SHORT 12, INT 14; items from column 16.
+    for (const line of [3, 6, 9]) {
+      assert.equal(drawnMarks.filter(([l, , kind]) => l === line && kind === 'part').length, 4, `line ${line}`);
+      assert.equal(drawnMarks.filter(([l]) => l === line + 1).length, 0, `line ${line + 1}: offset 4 is not marked`);
+    }
+    assert.equal(drawnMarks.filter(([l, , kind]) => l === 12 && kind === 'part').length, 2);
+    assert.deepEqual(drawnMarks.filter(([, , kind]) => kind === 'chosen'), [[14, 16, 'chosen']]);
+    const text = await explanation(page);
+    for (const want of ['43 49 41 4F', '4F 41 49 43', '0x4F414943', '0x4F·2²⁴ + 0x41·2¹⁶ + 0x49·2⁸ + 0x43 = 1329678659',
+      '1128874319', 'The program shows [1329678659]']) {
+      assert.ok(text.includes(want), `${want} in: ${text}`);
+    }
+    assert.equal(await page.locator('#explain-body').getAttribute('data-matches'), 'true');
+    assert.match(await page.locator('#holds').textContent(), /two 32-bit integers.*1329678659, 1329678660/);
+  },
+
+  // A learner's FE FF as 14: the SHORT item -2, from 65534 by two's complement.
+  async 'explain-short'(page) {
+    await upload(page, 'File_NI_NegShort.dat', Buffer.from([0xfe, 0xff]));
+    await select(page, 14);
+    await clickText(page, '[-2]');
+    const text = await explanation(page);
+    for (const want of ['0xFFFE', '0xFFFE is 65534; the top bit is set, so 65534 − 65536 = -2', 'FE FF']) {
+      assert.ok(text.includes(want), `${want} in: ${text}`);
+    }
+    assert.match(await page.locator('#holds').textContent(), /A file of your own/);
+  },
+
+  // 3.14 as a float, C3 F5 48 40 as 6: sign, exponent, its exact value and
+  // what %lf shows; and the rest of a file that makes no whole float.
+  async 'explain-float'(page) {
+    await upload(page, 'File_NR_float.dat', Buffer.from([0xc3, 0xf5, 0x48, 0x40, 0x41]));
+    await select(page, 6);
+    await clickText(page, '[3.140000]');
+    const text = await explanation(page);
+    for (const want of ['sign 0', 'exponent 10000000 (128)', '128 − 127 = 1', '3.1400001049041748046875',
+      'rounded: 3.140000']) {
+      assert.ok(text.includes(want), `${want} in: ${text}`);
+    }
+    await clickText(page, '[41]');
+    assert.match(await explanation(page), /from offset 4 on \(1\) make no whole SHORT item/);
+    assert.match(await explanation(page), /make no whole FLOAT item, so the FLOAT section leaves them out/);
+  },
+
+  // From the keyboard alone: into the dump, across a line break with the
+  // arrow keys, Enter chooses.
+  async 'explain-keyboard'(page) {
+    await generate(page);
+    await select(page, 5);
+    await page.locator('#stdout').focus();
+    // The first press comes to the first item; four more, to the fifth,
+    // at the start of the next line.
+    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    assert.match(await explanation(page), /^HEX item 5 of 8, the byte at offset 4: 44\./);
+    assert.deepEqual((await marks(page)).filter(([, , kind]) => kind === 'chosen'), [[4, 16, 'chosen']]);
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press(' ');
+    assert.match(await explanation(page), /^HEX item 4 of 8, the byte at offset 3: 4F\./);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    assert.match(await explanation(page), /^HEX item 8 of 8/);
+  },
+
+  // A cell of the table: its code, its character, and why the title says
+  // ASCII.
+  async 'explain-table'(page) {
+    await select(page, 99);
+    await clickText(page, 'Ç');
+    const text = await explanation(page);
+    assert.ok(text.includes('Code 128 (0x80): Ç, from the upper half of code page 850'), text);
+    assert.ok(text.includes('ASCII ends at 0x7F'), text);
+    await clickText(page, '@ A B');
+    assert.ok((await explanation(page)).includes('Code 65 (0x41): A, of ASCII'));
   },
 
   // The screenshot of the README: the page after Preparadati and 5.

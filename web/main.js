@@ -6,15 +6,18 @@
 // Its test contract, set here alone: body[data-ready] once the programs can
 // run; body[data-ran] the command line of the last run shown, and
 // body[data-shown-at] when it was shown (ms from the page's opening);
-// body[data-running] while a program runs; window.mostrabyteOutput(), the
-// bytes of the last standard output. A test may set
+// body[data-running] while a program runs; body[data-taught], the command
+// line of the output whose items can be chosen; window.mostrabyteOutput(), the
+// bytes of the last standard output; window.mostrabyteChoose(line, column),
+// an item chosen as by a click. A test may set
 // window.mostrabyteOutputLimit before the page's script runs.
 import { catalog, SELECTIONS, TABLE } from './catalog.js';
 import { commandLine as commandLineOf } from './command-line.js';
 import { createFolder } from './folder.js';
-import { bytesOf, indexOutput } from './output-index.js';
+import { bytesOf, indexOutput, lineBytes } from './output-index.js';
 import { createOutputView, shownText } from './output-view.js';
 import { createPrograms, missingFeature } from './programs.js';
+import { createTeacher } from './teach.js';
 import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
 
 const $ = (id) => document.getElementById(id);
@@ -66,6 +69,11 @@ function dumpBound(selection, size) {
 
 const folder = createFolder();
 const view = createOutputView($('stdout'));
+const teacher = createTeacher(
+  { body: $('explain-body'), holds: $('holds'), sections: $('sections-list'), panel: $('explain') },
+  view, (key, params) => say(key, params), catalog.homeGlyphs,
+  (line) => (shown ? shownText(lineBytes(shown.output, shown.index, line)) : ''),
+);
 let shown = null; // { commandLine, output, index, status }
 let programs = null;
 
@@ -187,7 +195,7 @@ function renderPrint() {
     : say('printTooLong', { lines });
 }
 
-function show(commandLine, result) {
+function show(commandLine, result, taught = { kind: null }) {
   $('command-line').textContent = `$ ${commandLine}`;
   const output = { ...result.stdout, blockSize: result.stdout.blockSize };
   shown = { commandLine, output, index: result.index, status: result.status };
@@ -202,6 +210,11 @@ function show(commandLine, result) {
   $('save').disabled = false;
   renderJumps();
   renderPrint();
+  // The teacher's map of a large dump takes a task of its own.
+  setTimeout(() => {
+    teacher.show(taught.kind, taught.selection, taught.data);
+    document.body.dataset.taught = commandLine;
+  }, 0);
   const lines = result.index.lineCount;
   $('summary').textContent = [
     result.cut ? say('summaryCut', { command: commandLine, lines })
@@ -274,8 +287,15 @@ async function runOnce(name, args) {
     document.body.dataset.ran = commandLine;
     return;
   }
+  // A whole dump, or the table, is explained item by item.
+  let taught = { kind: null };
+  if (file && files.has(file) && result.status === 0 && !result.cut) {
+    taught = { kind: 'dump', selection, data: files.get(file) };
+  } else if (name === 'Mostrabyte' && selection === TABLE && result.status === 0) {
+    taught = { kind: 'table' };
+  }
   const keeping = folder.apply(new Map(result.written), result.removed);
-  show(commandLine, result);
+  show(commandLine, result, taught);
   await keeping;
 }
 
@@ -299,6 +319,7 @@ function showLanguage() {
   $('stderr').lang = language;
   renderFiles();
   renderJumps();
+  teacher.redo();
 }
 
 $('language').addEventListener('change', () => {
@@ -334,6 +355,10 @@ $('other-form').addEventListener('submit', (event) => {
 });
 
 $('stop').addEventListener('click', () => programs?.stop());
+
+$('stdout').addEventListener('keydown', (event) => {
+  if (teacher.key(event)) event.preventDefault();
+});
 
 $('copy').addEventListener('click', async () => {
   if (!shown) return;
@@ -398,6 +423,13 @@ folder.onChange(({ fromAnotherTab }) => {
 });
 
 window.mostrabyteOutput = () => (shown ? bytesOf(shown.output, 0, shown.output.size) : null);
+// Chooses the item at a line and column as a click does; returns the
+// milliseconds that choosing and explaining took.
+window.mostrabyteChoose = (line, column) => {
+  const start = performance.now();
+  teacher.chooseAt(line, column);
+  return performance.now() - start;
+};
 
 // --- Start ---
 

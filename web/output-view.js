@@ -47,23 +47,56 @@ export function shownText(bytes) {
 }
 
 // element: the focusable region. Returns { show(output, index), lineCount(),
-// scrollToLine(line), refresh() }.
+// scrollToLine(line), visibleLines(), setMarks(marks), onPoint(fn),
+// refresh() }. A mark is { line, column, length, kind }: a box drawn over
+// those characters, of class "mark-KIND"; onPoint's fn gets the line and
+// column of a click.
 export function createOutputView(element) {
   element.replaceChildren();
   const spacer = document.createElement('div');
   spacer.className = 'spacer';
+  const layer = document.createElement('div');
+  layer.className = 'layer';
+  const marksLayer = document.createElement('div');
+  marksLayer.className = 'marks';
+  marksLayer.setAttribute('aria-hidden', 'true');
   const lines = document.createElement('pre');
   lines.className = 'lines';
-  element.append(spacer, lines);
+  layer.append(marksLayer, lines);
+  element.append(spacer, layer);
   let output = null;
   let index = null;
   let lineHeight = 0;
+  let charWidth = 0;
   let drawn = '';
   let frame = 0;
+  let first = 0;
+  let marks = [];
 
   const measure = () => {
     lineHeight = parseFloat(getComputedStyle(lines).lineHeight) || 18;
+    const probe = document.createElement('span');
+    probe.textContent = '0'.repeat(50);
+    lines.append(probe);
+    charWidth = probe.getBoundingClientRect().width / 50 || 8;
+    probe.remove();
   };
+
+  function drawMarks() {
+    const boxes = [];
+    for (const mark of marks) {
+      const box = document.createElement('div');
+      box.className = `mark mark-${mark.kind}`;
+      box.dataset.line = mark.line;
+      box.dataset.column = mark.column;
+      box.style.top = `${(mark.line - first) * lineHeight}px`;
+      box.style.left = `${mark.column * charWidth}px`;
+      box.style.width = `${mark.length * charWidth}px`;
+      box.style.height = `${lineHeight}px`;
+      boxes.push(box);
+    }
+    marksLayer.replaceChildren(...boxes);
+  }
 
   function draw() {
     frame = 0;
@@ -72,12 +105,14 @@ export function createOutputView(element) {
     const range = visibleRange(element.scrollTop, element.clientHeight, lineHeight, index.lineCount);
     spacer.style.height = `${range.height}px`;
     const key = `${range.first}:${range.last}`;
-    lines.style.transform = `translateY(${range.top}px)`;
+    layer.style.transform = `translateY(${range.top}px)`;
     if (key === drawn) return;
     drawn = key;
+    first = range.first;
     const texts = [];
     for (let i = range.first; i < range.last; i++) texts.push(shownText(lineBytes(output, index, i)));
     lines.textContent = texts.join('\n');
+    drawMarks();
   }
   const schedule = () => {
     if (!frame) frame = requestAnimationFrame(draw);
@@ -98,11 +133,38 @@ export function createOutputView(element) {
     }
   });
 
+  let pointed = null;
+  lines.addEventListener('click', (event) => {
+    if (!pointed || !index) return;
+    if (!lineHeight || !charWidth) measure();
+    const box = lines.getBoundingClientRect();
+    const line = first + Math.floor((event.clientY - box.top) / lineHeight);
+    const column = Math.floor((event.clientX - box.left) / charWidth);
+    if (line < index.lineCount) pointed(line, column);
+  });
+
   return {
+    onPoint(fn) {
+      pointed = fn;
+    },
+    setMarks(newMarks) {
+      marks = newMarks;
+      if (!charWidth) measure();
+      drawMarks();
+    },
+    // The first and last line on screen.
+    visibleLines() {
+      if (!index) return [0, 0];
+      if (!lineHeight) measure();
+      const range = visibleRange(element.scrollTop, element.clientHeight, lineHeight, index.lineCount);
+      const top = range.first + Math.max(0, Math.round((element.scrollTop - range.top) / lineHeight));
+      return [top, top + Math.floor(element.clientHeight / lineHeight) - 1];
+    },
     show(newOutput, newIndex) {
       output = newOutput;
       index = newIndex;
       drawn = '';
+      marks = [];
       spacer.style.width = `${index.widest + 1}ch`;
       element.scrollTop = 0;
       element.scrollLeft = 0;

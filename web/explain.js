@@ -1,0 +1,140 @@
+// The facts about one item of a dump, computed from the file's bytes on
+// their own (DataView for the numbers, BigInt for exact decimals), never
+// from the program's text: the page then holds the item text computed here
+// to the program's own. Pure, in no language: texts.js words the facts.
+
+const CONTROL_NAMES = [
+  'NUL', 'SOH', 'STX', 'ETX', 'EOT', 'ENQ', 'ACK', 'BEL', 'BS', 'HT', 'LF', 'VT', 'FF', 'CR',
+  'SO', 'SI', 'DLE', 'DC1', 'DC2', 'DC3', 'DC4', 'NAK', 'SYN', 'ETB', 'CAN', 'EM', 'SUB', 'ESC',
+  'FS', 'GS', 'RS', 'US',
+];
+
+export const hex2 = (b) => b.toString(16).toUpperCase().padStart(2, '0');
+
+// The name of a control byte (0x00-0x1F and 0x7F), or null.
+export function controlName(code) {
+  if (code < 0x20) return CONTROL_NAMES[code];
+  return code === 0x7f ? 'DEL' : null;
+}
+
+// The exact decimal value of mantissa · 2^power, as text.
+export function exactDecimal(mantissa, power) {
+  if (power >= 0) return (mantissa << BigInt(power)).toString();
+  const places = -power;
+  const digits = (mantissa * 5n ** BigInt(places)).toString().padStart(places + 1, '0');
+  const whole = digits.slice(0, digits.length - places);
+  const fraction = digits.slice(digits.length - places).replace(/0+$/, '');
+  return fraction ? `${whole}.${fraction}` : whole;
+}
+
+// An exact decimal rounded to six places, ties to even, as "%lf" rounds.
+export function roundSix(exact) {
+  const negative = exact.startsWith('-');
+  const [whole, fraction = ''] = (negative ? exact.slice(1) : exact).split('.');
+  let units = BigInt(whole + fraction.slice(0, 6).padEnd(6, '0'));
+  const rest = fraction.slice(6);
+  if (rest) {
+    const half = rest[0] > '5' || (rest[0] === '5' && /[1-9]/.test(rest.slice(1)));
+    const tie = rest[0] === '5' && !/[1-9]/.test(rest.slice(1));
+    if (half || (tie && units % 2n === 1n)) units += 1n;
+  }
+  const text = units.toString().padStart(7, '0');
+  return `${negative ? '-' : ''}${text.slice(0, -6)}.${text.slice(-6)}`;
+}
+
+// A binary32 taken apart: sign, exponent field, fraction field, its class,
+// the exponent less its bias, its exact value and its "%lf" text.
+export function explainFloat(bits) {
+  const sign = bits >>> 31;
+  const exponent = (bits >>> 23) & 0xff;
+  const fraction = bits & 0x7fffff;
+  const minus = sign ? '-' : '';
+  if (exponent === 0xff) {
+    const kind = fraction ? 'nan' : 'infinity';
+    return { sign, exponent, fraction, kind, unbiased: null, exact: null, printed: `${minus}${fraction ? 'nan' : 'inf'}` };
+  }
+  const kind = exponent === 0 ? (fraction ? 'subnormal' : 'zero') : 'normal';
+  const mantissa = BigInt(exponent ? fraction | 0x800000 : fraction);
+  const power = (exponent || 1) - 150;
+  const exact = minus + exactDecimal(mantissa, power);
+  return { sign, exponent, fraction, kind, unbiased: exponent ? exponent - 127 : -126, exact, printed: roundSix(exact) };
+}
+
+// The facts of item k of the section (from item-map's map), and the text
+// that the program must show for it (printed), made here on its own.
+export function explainItem(map, s, k, glyphs) {
+  const section = map.sections[s];
+  const { width, reading } = section;
+  const offset = k * width;
+  const bytes = [...map.data.subarray(offset, offset + width)];
+  const view = map.view;
+  const facts = { section: section.label.replace(/^- /, '').replace(/\s*dump\s*:$/, ''), reading, index: k,
+    count: section.count, offset, width, bytes, hex: bytes.map(hex2).join(' ') };
+  let text;
+  if (width > 1) {
+    const reversed = [...bytes].reverse();
+    facts.reversed = reversed.map(hex2).join(' ');
+    facts.number = `0x${reversed.map(hex2).join('')}`;
+    facts.terms = reversed.map((b, i) => ({ hex: `0x${hex2(b)}`, power: 8 * (width - 1 - i) }));
+    facts.unsigned = width === 2 ? view.getUint16(offset, true) : view.getUint32(offset, true);
+    facts.bigEndian = `0x${bytes.map(hex2).join('')}`;
+  }
+  if (reading === 'u8') {
+    facts.unsigned = bytes[0];
+    text = section.template.includes('X') ? hex2(bytes[0]) : String(bytes[0]).padStart(3, ' ');
+  } else if (reading === 'i8') {
+    facts.unsigned = bytes[0];
+    facts.value = view.getInt8(offset);
+    facts.topBit = bytes[0] >= 0x80;
+    facts.modulus = 256;
+    text = String(facts.value).padStart(3, ' ');
+  } else if (reading === 'char') {
+    facts.code = bytes[0];
+    facts.glyph = glyphs[bytes[0]];
+    facts.control = controlName(bytes[0]);
+    facts.ascii = bytes[0] >= 0x20 && bytes[0] < 0x7f;
+    text = facts.glyph;
+  } else if (reading === 'i16' || reading === 'i32') {
+    facts.value = width === 2 ? view.getInt16(offset, true) : view.getInt32(offset, true);
+    facts.topBit = facts.value < 0;
+    facts.modulus = width === 2 ? 65536 : 4294967296;
+    facts.otherOrder = width === 2 ? view.getInt16(offset, false) : view.getInt32(offset, false);
+    text = String(facts.value);
+  } else if (reading === 'f32') {
+    facts.float = explainFloat(view.getUint32(offset, true));
+    facts.otherFloat = explainFloat(view.getUint32(offset, false));
+    text = facts.float.printed;
+  }
+  facts.printed = `[${text}] `;
+  return facts;
+}
+
+// The rest of a file that no whole item of a section holds: the bytes past
+// the last whole item of width.
+export function restOf(size, width) {
+  const whole = Math.floor(size / width) * width;
+  return { from: whole, size: size - whole };
+}
+
+// What Preparadati wrote into each of its files, read from the bytes as
+// that type: the selection's file, as its writer meant it.
+export function fileHolds(selection, data) {
+  const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
+  const floats = (n) => Array.from({ length: n }, (_, i) => view.getFloat32(4 * i, true));
+  const doubles = (n) => Array.from({ length: n }, (_, i) => view.getFloat64(8 * i, true));
+  const need = { 1: 4, 2: 4, 3: 4, 4: 4, 5: 8, 6: 4, 7: 8, 8: 8, 9: 16 }[selection];
+  if (!need) return { kind: 'own' };
+  if (data.byteLength !== need) return { kind: 'changed', size: data.byteLength, need };
+  const chars = [...data].map((b) => String.fromCharCode(b));
+  switch (selection) {
+    case 1: return { kind: 'chars', values: chars };
+    case 2: return { kind: 'string', values: [chars.join('')] };
+    case 3: return { kind: 'bools', values: [...data].map((b) => b !== 0) };
+    case 4: return { kind: 'shorts', values: [view.getInt16(0, true), view.getInt16(2, true)] };
+    case 5: return { kind: 'ints', values: [view.getInt32(0, true), view.getInt32(4, true)] };
+    case 6: return { kind: 'float', values: floats(1) };
+    case 7: return { kind: 'double', values: doubles(1) };
+    case 8: return { kind: 'floatComplex', values: floats(2) };
+    default: return { kind: 'doubleComplex', values: doubles(2) };
+  }
+}

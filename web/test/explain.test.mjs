@@ -1,0 +1,116 @@
+// The explanations against the programs: for every item, the text that the
+// explanation computes from the bytes on its own equals the program's own
+// item, byte for byte: every item of the nine samples, of a file of all 256
+// bytes as 14, and of random files of odd sizes with single reals of every
+// class; and the facts of the items a learner asks about first.
+//
+// From the environment, as the layout's test: GOLDEN_DIR, EXPECTED_DIR,
+// MOSTRABYTE_WASM and WASI_RUN (each part skipped without its own).
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { catalog } from '../catalog.js';
+import { exactDecimal, explainFloat, explainItem, roundSix } from '../explain.js';
+import { mapDump, placeOf } from '../item-map.js';
+
+const env = process.env;
+const RAW = Array.from({ length: 256 }, (_, b) => String.fromCharCode(b)); // a file's bytes as they are
+const fileOf = (n) => catalog.selections.find((s) => s.number === n).file;
+
+// Every item of the program's output (bytes written into a file) against
+// its explanation; returns how many were held.
+function holdAll(selection, bytes, output) {
+  const lines = Buffer.from(output).toString('latin1').split('\n');
+  const map = mapDump(catalog, selection, bytes);
+  let held = 0;
+  map.sections.forEach((section, s) => {
+    for (let k = 0; k < section.count; k++) {
+      const place = placeOf(map, s, k);
+      const facts = explainItem(map, s, k, RAW);
+      const feed = facts.printed.indexOf('\n');
+      const shown = feed < 0
+        ? lines[place.line].substr(place.column, facts.printed.length)
+        : `${lines[place.line].substr(place.column)}\n${lines[place.line + 1].slice(0, facts.printed.length - feed - 1)}`;
+      assert.equal(shown, facts.printed, `${bytes.length} bytes as ${selection}: ${section.label} item ${k}`);
+      held++;
+    }
+  });
+  return held;
+}
+
+test('the nine samples and every byte as 14', { skip: !env.GOLDEN_DIR || !env.EXPECTED_DIR }, () => {
+  const samples = Object.fromEntries(readFileSync(join(env.GOLDEN_DIR, 'samples.list'), 'utf8')
+    .split('\n').filter((l) => l.startsWith('File_')).map((l) => l.split(': ')));
+  let held = 0;
+  for (let n = 1; n <= 9; n++) {
+    const bytes = Uint8Array.from(samples[fileOf(n)].split(' '), (h) => parseInt(h, 16));
+    held += holdAll(n, bytes, readFileSync(join(env.GOLDEN_DIR, `dump-${n}.out`)));
+  }
+  held += holdAll(14, new Uint8Array(readFileSync(join(env.EXPECTED_DIR, 'all-bytes.dat'))),
+    readFileSync(join(env.EXPECTED_DIR, 'all-bytes.out')));
+  assert.ok(held > 1000);
+});
+
+function randomFile(size, seed) {
+  const bytes = new Uint8Array(size);
+  const view = new DataView(bytes.buffer);
+  const classes = [0, 0x80000000, 1, 0x807fffff, 0x00800000, 0x3f800000, 0x4048f5c3, 0x7f7fffff,
+    0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0xffc00001, 0x3eaaaaab, 0x4b800001];
+  let x = seed;
+  for (let i = 0; i < size; i++) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    bytes[i] = x >>> 23;
+  }
+  for (let at = 0; at + 4 <= size; at += 4) {
+    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
+    if (x >>> 30 === 0) view.setUint32(at, classes[(x >>> 16) % classes.length], true);
+  }
+  return bytes;
+}
+
+test('random files of odd sizes, reals of every class', { skip: !env.MOSTRABYTE_WASM }, () => {
+  const folder = mkdtempSync(join(tmpdir(), 'explain-'));
+  try {
+    let seed = 99;
+    for (const size of [1, 3, 5, 7, 13, 63, 257, 1001, 4097]) {
+      for (const selection of [6, 9, 14, 15]) {
+        const bytes = randomFile(size, seed++);
+        writeFileSync(join(folder, fileOf(selection)), bytes);
+        const output = execFileSync(process.execPath,
+          ['--no-warnings', env.WASI_RUN, env.MOSTRABYTE_WASM, String(selection)],
+          { cwd: folder, env: { LANG: 'C' }, maxBuffer: 1 << 26 });
+        holdAll(selection, bytes, output);
+        rmSync(join(folder, fileOf(selection)));
+      }
+    }
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
+});
+
+test('the facts a learner asks about first', () => {
+  const five = mapDump(catalog, 5, Uint8Array.of(0x43, 0x49, 0x41, 0x4f, 0x44, 0x49, 0x41, 0x4f));
+  const int = explainItem(five, five.sections.findIndex((s) => s.reading === 'i32'), 0, RAW);
+  assert.equal(int.hex, '43 49 41 4F');
+  assert.equal(int.reversed, '4F 41 49 43');
+  assert.equal(int.number, '0x4F414943');
+  assert.equal(int.value, 1329678659);
+  assert.equal(int.otherOrder, 1128874319);
+  const minus = mapDump(catalog, 14, Uint8Array.of(0xfe, 0xff));
+  const short = explainItem(minus, minus.sections.findIndex((s) => s.reading === 'i16'), 0, RAW);
+  assert.deepEqual([short.number, short.unsigned, short.value], ['0xFFFE', 65534, -2]);
+  const pi = explainFloat(0x4048f5c3);
+  assert.deepEqual([pi.sign, pi.exponent, pi.unbiased, pi.exact, pi.printed],
+    [0, 128, 1, '3.1400001049041748046875', '3.140000']);
+  const bool = explainFloat(0x01000001);
+  assert.deepEqual([bool.exponent, bool.unbiased, bool.kind, bool.printed], [2, -125, 'normal', '0.000000']);
+  assert.equal(explainFloat(0x80000000).printed, '-0.000000');
+  assert.equal(explainFloat(1).kind, 'subnormal');
+  assert.equal(exactDecimal(3n, -1), '1.5');
+  assert.equal(roundSix('0.0000005'), '0.000000');
+  assert.equal(roundSix('0.0000015'), '0.000002');
+  assert.equal(roundSix('0.00000050000001'), '0.000001');
+});
