@@ -6,8 +6,10 @@
 // natively, for scale. Then a learner's file of 5 MiB as 15: from pressing
 // Run to the first screen of output (goal: under 500 ms), and the longest
 // task of the page's main thread over the whole run (goal: under 50 ms; at
-// four times slower a CPU, under 100 ms). Each time is the median of ROUNDS
-// runs (default 10), each in a fresh browser context.
+// four times slower a CPU, under 100 ms). And choosing an item of a 1 MiB
+// file's dump, with its explanation shown: under 16 ms, one frame. Each time
+// is the median of ROUNDS runs (default 10), each in a fresh browser
+// context.
 //
 //   node bench/web.mjs [WASM_BUILD_DIR [NATIVE_BUILD_DIR]]
 //       (default: build/wasm32-wasi and build/default, built by their presets)
@@ -44,6 +46,7 @@ const browser = await chromium.launch({
 const generated = [];
 const dumped = [];
 const large = { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } };
+const choosing = [];
 try {
   for (let i = 0; i < rounds; i++) {
     const context = await browser.newContext({ offline: true });
@@ -54,7 +57,8 @@ try {
     await tab.addInitScript(() => {
       const seen = new MutationObserver(() => {
         const body = document.body;
-        if (body.dataset.ready === 'true' && !body.dataset.ran) {
+        if (body.dataset.ready === 'true' && !window.started) {
+          window.started = true;
           window.generatedAt = null;
           document.getElementById('run-generator').click();
         } else if (body.dataset.ran === 'Preparadati' && window.generatedAt === null) {
@@ -115,6 +119,32 @@ try {
       await context.close();
     }
   }
+  // 1 MiB as 15: choosing an item in the middle of its dump and showing its
+  // explanation, till the next frame is drawn.
+  writeFileSync(file, bytes.subarray(0, 1 << 20));
+  {
+    const context = await browser.newContext({ offline: true });
+    const tab = await context.newPage();
+    await tab.goto(pathToFileURL(page).href);
+    await tab.waitForSelector('body[data-ready="true"]');
+    await tab.setInputFiles('#upload-file', file);
+    await tab.selectOption('#upload-name', 'File_NI_NegInt.dat');
+    await tab.click('#upload');
+    await tab.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);
+    await tab.evaluate(() => {
+      document.getElementById('selection').value = '15';
+      document.getElementById('viewer-form').requestSubmit();
+    });
+    await tab.waitForFunction(() => document.body.dataset.taught === 'Mostrabyte 15', null, { timeout: 60000 });
+    for (let i = 0; i < rounds; i++) {
+      choosing.push(await tab.evaluate((line) => new Promise((resolve) => {
+        const start = performance.now();
+        window.mostrabyteChoose(line, 20);
+        requestAnimationFrame(() => resolve(performance.now() - start));
+      }), 400000 + 1000 * i));
+    }
+    await context.close();
+  }
   rmSync(dirname(file), { recursive: true });
 } finally {
   await browser.close();
@@ -139,3 +169,4 @@ console.log(`3. natively, Preparadati then Mostrabyte 5: ${median(native).toFixe
 console.log(`4. 5 MiB as 15, Run to the first screen: ${median(large[1].first).toFixed(1)} ms (goal < 500 ms)`);
 console.log(`   the longest task of the main thread:  ${median(large[1].longest).toFixed(1)} ms (goal < 50 ms; 0: none over 50 ms)`);
 console.log(`   with the CPU 4x slower: first screen ${median(large[4].first).toFixed(1)} ms, longest task ${median(large[4].longest).toFixed(1)} ms (goal < 100 ms)`);
+console.log(`5. 1 MiB as 15, an item chosen and explained, to the next frame: ${median(choosing).toFixed(1)} ms (goal < 16 ms)`);

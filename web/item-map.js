@@ -22,12 +22,19 @@ function lowerBound(sorted, value) {
   return lo;
 }
 
-// The map of the dump of bytes as selection.
-export function mapDump(catalog, selection, bytes) {
-  const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
-  const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
+// The offsets of the line-feed bytes of a file, in order.
+export function lineFeeds(data) {
   const feeds = [];
   for (let at = data.indexOf(LINE_FEED); at >= 0; at = data.indexOf(LINE_FEED, at + 1)) feeds.push(at);
+  return Uint32Array.from(feeds);
+}
+
+// The map of the dump of bytes as selection; feeds, if given, are the
+// file's line feeds, found already (by the page's worker, say).
+export function mapDump(catalog, selection, bytes, feeds = null) {
+  const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
+  const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
+  feeds ??= lineFeeds(data);
   const sections = [];
   let line = HEADER_LINES;
   for (const section of shownSections(catalog, selection)) {

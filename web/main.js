@@ -199,7 +199,6 @@ function show(commandLine, result, taught = { kind: null }) {
   $('command-line').textContent = `$ ${commandLine}`;
   const output = { ...result.stdout, blockSize: result.stdout.blockSize };
   shown = { commandLine, output, index: result.index, status: result.status };
-  view.show(output, result.index);
   const stderr = new TextDecoder().decode(bytesOf(
     { ...result.stderr, blockSize: result.stdout.blockSize }, 0, result.stderr.size));
   $('stderr').textContent = stderr;
@@ -208,32 +207,45 @@ function show(commandLine, result, taught = { kind: null }) {
   announce($('cut-note'), result.cut ? say('cutNote', { limit: sizeText(OUTPUT_LIMIT) }) : '');
   $('copy').disabled = false;
   $('save').disabled = false;
-  renderJumps();
-  renderPrint();
-  // The teacher's map of a large dump takes a task of its own.
-  setTimeout(() => {
-    teacher.show(taught.kind, taught.selection, taught.data);
-    document.body.dataset.taught = commandLine;
-  }, 0);
-  const lines = result.index.lineCount;
-  $('summary').textContent = [
-    result.cut ? say('summaryCut', { command: commandLine, lines })
-      : say('summary', { command: commandLine, lines, status: result.status }),
-    stderr.trim(),
-  ].filter(Boolean).join(' ');
-  // The run's first line, the command and the header, comes into view.
-  $('command-line').scrollIntoView({ block: 'start' });
-  document.body.dataset.ran = commandLine;
-  document.body.dataset.shownAt = performance.now().toFixed(1);
+  // The output is drawn with the next frame, and the run's first line, the
+  // command and the header, comes into view; the rest takes tasks of its
+  // own, so that none keeps the page busy long: the jumps, the print copy
+  // and the summary; then the teacher's map.
+  const draw = () => {
+    view.show(output, result.index);
+    $('command-line').scrollIntoView({ block: 'start' });
+    document.body.dataset.ran = commandLine;
+    document.body.dataset.shownAt = performance.now().toFixed(1);
+    setTimeout(rest, 0);
+  };
+  // (A short output at once, with no frame to wait for.)
+  if (result.index.lineCount > 10000) requestAnimationFrame(draw);
+  const rest = () => {
+    renderJumps();
+    renderPrint();
+    const lines = result.index.lineCount;
+    $('summary').textContent = [
+      result.cut ? say('summaryCut', { command: commandLine, lines })
+        : say('summary', { command: commandLine, lines, status: result.status }),
+      stderr.trim(),
+    ].filter(Boolean).join(' ');
+    setTimeout(() => {
+      teacher.show(taught.kind, taught.selection, taught.data, taught.feeds);
+      document.body.dataset.taught = commandLine;
+    }, 0);
+  };
+  if (result.index.lineCount <= 10000) draw();
 }
 
 // The first screens of a long run, while the program still writes.
 function showFirst(commandLine, bytes) {
   const output = { blocks: [bytes], blockSize: bytes.byteLength, size: bytes.byteLength };
   $('command-line').textContent = `$ ${commandLine}`;
-  view.show(output, indexOutput(output));
-  $('command-line').scrollIntoView({ block: 'start' });
-  document.body.dataset.firstShownAt = performance.now().toFixed(1);
+  requestAnimationFrame(() => {
+    view.show(output, indexOutput(output));
+    $('command-line').scrollIntoView({ block: 'start' });
+    document.body.dataset.firstShownAt = performance.now().toFixed(1);
+  });
 }
 
 let running = false; // set at once, so that a second press is never a second run
@@ -270,6 +282,7 @@ async function runOnce(name, args) {
       environment: [`LANG=${PROGRAM_LOCALES[language]}`],
       limit: OUTPUT_LIMIT,
       labels: catalog.sections.map((s) => s.label),
+      explained: file,
       onFirst: (bytes) => showFirst(commandLine, bytes),
     });
   } catch (error) {
@@ -290,7 +303,7 @@ async function runOnce(name, args) {
   // A whole dump, or the table, is explained item by item.
   let taught = { kind: null };
   if (file && files.has(file) && result.status === 0 && !result.cut) {
-    taught = { kind: 'dump', selection, data: files.get(file) };
+    taught = { kind: 'dump', selection, data: files.get(file), feeds: result.feeds };
   } else if (name === 'Mostrabyte' && selection === TABLE && result.status === 0) {
     taught = { kind: 'table' };
   }
@@ -433,17 +446,20 @@ window.mostrabyteChoose = (line, column) => {
 
 // --- Start ---
 
-fillSelections();
-showLanguage();
-setRunning(null);
+// The worker first, since it takes longest to be ready.
 const missing = missingFeature();
-if (missing) {
-  announce($('page-problem'), say('missingFeature', { feature: missing }));
-} else {
+if (!missing) {
   programs = createPrograms($('worker.js').textContent.trim(), {
     Mostrabyte: $('Mostrabyte.wasm').textContent.trim(),
     Preparadati: $('Preparadati.wasm').textContent.trim(),
   });
+}
+fillSelections();
+showLanguage();
+setRunning(null);
+if (missing) {
+  announce($('page-problem'), say('missingFeature', { feature: missing }));
+} else {
   Promise.all([programs.ready, folder.ready]).then(
     () => {
       renderFiles();

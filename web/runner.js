@@ -21,7 +21,7 @@ const FULL = Symbol('the output is full');
 
 // What a terminal hands on first, before the program ends: enough for the
 // first screens of output.
-export const FIRST = 64 << 10;
+export const FIRST = 16 << 10;
 
 // A terminal for standard output or standard error: it keeps the bytes, up
 // to limit, in blocks; a write past the limit keeps what fits and ends the

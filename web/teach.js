@@ -35,8 +35,8 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
   }
 
   // A new output: a dump of data as selection, the table, or neither.
-  function show(kind, selection, data) {
-    map = kind === 'dump' ? mapDump(catalog, selection, data) : null;
+  function show(kind, selection, data, feeds) {
+    map = kind === 'dump' ? mapDump(catalog, selection, data, feeds) : null;
     table = kind === 'table';
     panel.hidden = !map && !table;
     holds.hidden = !map;

@@ -3,6 +3,7 @@
 // It keeps no folder: each run gets the files and gives back the folder as
 // the run left it. Where the page has no workers, it runs this same code
 // itself, through globalThis.mostrabyteWorker.
+import { lineFeeds } from './item-map.js';
 import { indexOutput } from './output-index.js';
 import { BLOCK, run } from './runner.js';
 
@@ -26,7 +27,7 @@ async function handle(message, reply) {
     reply({ type: 'ready' }, []);
     return;
   }
-  const { id, name, args, files, environment, limit, labels } = message;
+  const { id, name, args, files, environment, limit, labels, explained } = message;
   let result;
   try {
     // The first screens go to the page while the program still writes.
@@ -39,6 +40,10 @@ async function handle(message, reply) {
   const output = { ...result.stdout, blockSize: BLOCK };
   const index = indexOutput(output, labels);
   const written = [...result.written];
+  // The line feeds of the file that the page explains, found here, off the
+  // page's thread.
+  const file = explained && new Map(files).get(explained);
+  const feeds = file ? lineFeeds(file) : null;
   reply(
     {
       type: 'result',
@@ -51,12 +56,14 @@ async function handle(message, reply) {
       written,
       removed: result.removed,
       index,
+      feeds,
     },
     [
       ...output.blocks.map((b) => b.buffer),
       ...result.stderr.blocks.map((b) => b.buffer),
       ...written.map(([, bytes]) => bytes.buffer),
       index.lineStarts.buffer,
+      ...(feeds ? [feeds.buffer] : []),
     ].filter((buffer, i, all) => all.indexOf(buffer) === i),
   );
 }
