@@ -658,12 +658,17 @@ const CASES = {
     assert.ok((await explanation(page)).includes('Code 65 (0x41): A, of ASCII'));
   },
 
-  // The screenshot of the README: the page after Preparadati and 5.
+  // The screenshots of the README: the page after Preparadati and 5; and
+  // the second INT item of 5 explained (beside it, explain.png).
   async screenshot(page) {
     await generate(page);
     await select(page, 5);
     await page.setViewportSize({ width: 1024, height: 1400 });
     await page.screenshot({ path: screenshot, fullPage: true });
+    await clickText(page, '[1329678660]');
+    await page.locator('#console-title').scrollIntoViewIfNeeded();
+    const box = await page.locator('.console').boundingBox();
+    await page.screenshot({ path: join(dirname(screenshot), 'explain.png'), clip: box });
   },
 };
 
