@@ -43,6 +43,25 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
          '--disable-component-update', '--disable-sync'],
 });
+// The page in a fresh context, every task over 50 ms noted from the start,
+// with file put in its folder as File_NI_NegInt.dat.
+async function openWithFile(file) {
+  const context = await browser.newContext({ offline: true });
+  const tab = await context.newPage();
+  await tab.addInitScript(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries()))
+      .observe({ type: 'longtask', buffered: true });
+  });
+  await tab.goto(pathToFileURL(page).href);
+  await tab.waitForSelector('body[data-ready="true"]');
+  await tab.setInputFiles('#upload-file', file);
+  await tab.selectOption('#upload-name', 'File_NI_NegInt.dat');
+  await tab.click('#upload');
+  await tab.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);
+  return { context, tab };
+}
+
 const generated = [];
 const dumped = [];
 const large = { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } };
@@ -87,19 +106,7 @@ try {
   writeFileSync(file, bytes);
   for (const rate of [1, 4]) {
     for (let i = 0; i < Math.max(3, rounds >> 1); i++) {
-      const context = await browser.newContext({ offline: true });
-      const tab = await context.newPage();
-      await tab.addInitScript(() => {
-        window.longTasks = [];
-        new PerformanceObserver((list) => window.longTasks.push(...list.getEntries()))
-          .observe({ type: 'longtask', buffered: true });
-      });
-      await tab.goto(pathToFileURL(page).href);
-      await tab.waitForSelector('body[data-ready="true"]');
-      await tab.setInputFiles('#upload-file', file);
-      await tab.selectOption('#upload-name', 'File_NI_NegInt.dat');
-      await tab.click('#upload');
-      await tab.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);
+      const { context, tab } = await openWithFile(file);
       const cdp = await context.newCDPSession(tab);
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
       const pressed = await tab.evaluate(() => {
@@ -123,14 +130,7 @@ try {
   // explanation, till the next frame is drawn.
   writeFileSync(file, bytes.subarray(0, 1 << 20));
   {
-    const context = await browser.newContext({ offline: true });
-    const tab = await context.newPage();
-    await tab.goto(pathToFileURL(page).href);
-    await tab.waitForSelector('body[data-ready="true"]');
-    await tab.setInputFiles('#upload-file', file);
-    await tab.selectOption('#upload-name', 'File_NI_NegInt.dat');
-    await tab.click('#upload');
-    await tab.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 1);
+    const { context, tab } = await openWithFile(file);
     await tab.evaluate(() => {
       document.getElementById('selection').value = '15';
       document.getElementById('viewer-form').requestSubmit();

@@ -16,6 +16,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
+import { randomFile } from './files.mjs';
 import { dumpBytes, items, pieces } from '../dump-layout.js';
 
 const env = process.env;
@@ -114,24 +115,6 @@ test("every dump that expected.py makes", { skip: !env.EXPECTED_DIR }, () => {
   }
 });
 
-// Random bytes with a binary32 of every class at every fourth offset:
-// zeros, subnormals, normals, the largest, infinities, NaNs of both signs.
-function randomFile(size, seed) {
-  const bytes = new Uint8Array(size);
-  let x = seed;
-  const classes = [0x00000000, 0x80000000, 0x00000001, 0x807fffff, 0x3f800000, 0xc0490fdb,
-    0x7f7fffff, 0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0xffc00001, 0x4048f5c3];
-  const view = new DataView(bytes.buffer);
-  for (let i = 0; i < size; i++) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    bytes[i] = x >>> 23;
-  }
-  for (let at = 0; at + 4 <= size; at += 4) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    if (x >>> 30 === 0) view.setUint32(at, classes[(x >>> 16) % classes.length], true);
-  }
-  return bytes;
-}
 
 test('the WebAssembly viewer on random files', { skip: !env.MOSTRABYTE_WASM }, () => {
   const folder = mkdtempSync(join(tmpdir(), 'layout-'));

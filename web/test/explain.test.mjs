@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
+import { randomFile } from './files.mjs';
 import { exactDecimal, explainFloat, explainItem, roundSix } from '../explain.js';
 import { mapDump, placeOf } from '../item-map.js';
 
@@ -54,22 +55,6 @@ test('the nine samples and every byte as 14', { skip: !env.GOLDEN_DIR || !env.EX
   assert.ok(held > 1000);
 });
 
-function randomFile(size, seed) {
-  const bytes = new Uint8Array(size);
-  const view = new DataView(bytes.buffer);
-  const classes = [0, 0x80000000, 1, 0x807fffff, 0x00800000, 0x3f800000, 0x4048f5c3, 0x7f7fffff,
-    0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0xffc00001, 0x3eaaaaab, 0x4b800001];
-  let x = seed;
-  for (let i = 0; i < size; i++) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    bytes[i] = x >>> 23;
-  }
-  for (let at = 0; at + 4 <= size; at += 4) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    if (x >>> 30 === 0) view.setUint32(at, classes[(x >>> 16) % classes.length], true);
-  }
-  return bytes;
-}
 
 test('random files of odd sizes, reals of every class', { skip: !env.MOSTRABYTE_WASM }, () => {
   const folder = mkdtempSync(join(tmpdir(), 'explain-'));
