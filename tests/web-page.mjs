@@ -558,6 +558,20 @@ const CASES = {
     assert.equal((await fileSizes(page)).length, 10);
   },
 
+  // Two tabs of the page share one folder: what one writes, the other
+  // lists, and says that another tab changed it.
+  async 'two-tabs'(page) {
+    const other = await page.context().newPage();
+    await other.goto(page.url());
+    await other.waitForSelector('body[data-ready="true"]');
+    await generate(page);
+    await other.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 9);
+    assert.match(await other.locator('#folder-message').textContent(), /another tab/);
+    await select(other, 5);
+    assert.equal((await panel(other).bytes()).toString(), golden('dump-5.out'));
+    await other.close();
+  },
+
   // Past what the page keeps: it says so before the run, keeps exactly its
   // limit of the program's bytes, and says where it stopped.
   async 'output-limit'(page, browser) {
