@@ -429,10 +429,18 @@ const CASES = {
       'Mostrabyte: File_NI_int.dat: File o directory non esistente\n' +
       'Mostrabyte: File_NI_int.dat viene scritto da Preparadati: eseguire prima ' +
       'Preparadati in questa cartella\n');
+    // An explanation in Italian, then, on the switch, in English.
+    await press(italian, italian.locator('#run-generator'), 'Preparadati');
+    await italian.getByLabel('Mostrabyte', { exact: true }).selectOption('5');
+    await press(italian, italian.locator('#run-selection'), 'Mostrabyte 5');
+    await clickText(italian, '[1329678659]');
+    assert.match(await explanation(italian), /^Elemento 1 di 2 della sezione INT, dall'offset 0: i byte 43 49 41 4F/);
+    assert.match(await italian.locator('#holds').textContent(), /^Preparadati ha scritto in questo file due interi a 32 bit/);
     await italian.getByLabel('Lingua').selectOption('en');
+    assert.match(await explanation(italian), /^INT item 1 of 2, from offset 0/);
+    assert.match(await italian.locator('#holds').textContent(), /^Preparadati wrote two 32-bit integers/);
     assert.equal(await lang('html'), 'en');
     assert.equal(await lang('#stdout'), 'it');
-    assert.equal(await panel(italian).status(), '1');
     await italian.reload();
     await italian.waitForSelector('body[data-ready="true"]');
     assert.equal(await lang('html'), 'en');

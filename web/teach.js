@@ -40,8 +40,18 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
     table = kind === 'table';
     panel.hidden = !map && !table;
     holds.hidden = !map;
+    shownFile = { selection, data };
+    words();
+    sections.parentElement.hidden = !map;
+    reset();
+  }
+
+  // The texts of the file's line and of the sections' list, in the page's
+  // language.
+  let shownFile = null;
+  function words() {
     if (map) {
-      holds.textContent = holdsText(selection, data);
+      holds.textContent = holdsText(shownFile.selection, shownFile.data);
       sections.replaceChildren(...map.sections.flatMap((s) => {
         const term = document.createElement('dt');
         term.textContent = s.label;
@@ -51,8 +61,6 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
         return [term, meaning];
       }));
     }
-    sections.parentElement.hidden = !map;
-    reset();
   }
 
   function holdsText(selection, data) {
@@ -237,6 +245,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
     key,
     // The page's language changed: the explanation anew.
     redo() {
+      words();
       if (chosen) choose(chosen);
       else if (map || table) body.replaceChildren(paragraph(say('explainHint')));
     },
