@@ -45,9 +45,10 @@ const QUIET = [
 // network off.
 const folders = [];
 // The browser's language is English unless a case asks for another; limit,
-// if given, is the page's output limit (set before its script runs).
+// if given, is the page's output limit, and without the names of the APIs
+// that the browser is to lack, both set before the page's script runs.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
-  { limit } = {}) {
+  { limit, without = [], ready = true } = {}) {
   folders.push(mkdtempSync(join(tmpdir(), 'page-')));
   const alone = join(folders.at(-1), 'mostrabyte.html');
   copyFileSync(pagePath, alone);
@@ -79,8 +80,11 @@ async function openPage(browser, viewport = { width: 1024, height: 900 }, locale
       }).observe({ type: 'longtask', buffered: true });
     }
   }, limit ?? 0);
+  await page.addInitScript((names) => {
+    for (const name of names) delete window[name];
+  }, without);
   await page.goto(url);
-  await page.waitForSelector('body[data-ready="true"]');
+  if (ready) await page.waitForSelector('body[data-ready="true"]');
   page.requestsOtherThanThePage = async () => [
     // (The page's own worker comes from a blob of its own text.)
     ...requests.filter((asked) => asked !== url && !/^(blob|data):/.test(asked)),
@@ -564,6 +568,26 @@ const CASES = {
     await page.waitForSelector('body[data-ready="true"]');
     assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 256'));
     assert.equal((await fileSizes(page)).length, 10);
+  },
+
+  // A browser without what the page uses finds a fallback, or a plain
+  // message, never a blank page: without workers the programs run on the
+  // page; without storage the folder lives as long as the page, and the
+  // page says so; without DecompressionStream the page says what it lacks.
+  async 'missing-apis'(page, browser) {
+    const noWorker = await openPage(browser, undefined, 'en-US', { without: ['Worker'] });
+    await generate(noWorker);
+    await select(noWorker, 5);
+    assert.equal((await panel(noWorker).bytes()).toString(), golden('dump-5.out'));
+    const noStorage = await openPage(browser, undefined, 'en-US', { without: ['indexedDB'] });
+    await generate(noStorage);
+    assert.match(await noStorage.locator('#kept-note').textContent(), /no storage/);
+    const noInflate = await openPage(browser, undefined, 'en-US',
+      { without: ['DecompressionStream'], ready: false });
+    await noInflate.locator('#page-problem').waitFor();
+    assert.match(await noInflate.locator('#page-problem').textContent(), /lacks DecompressionStream/);
+    assert.equal(await noInflate.locator('h1').textContent(), 'Mostrabyte and Preparadati');
+    for (const tab of [noWorker, noStorage, noInflate]) assert.deepEqual(tab.errors, []);
   },
 
   // Two tabs of the page share one folder: what one writes, the other
