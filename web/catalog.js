@@ -6,14 +6,3 @@ import catalog from '../catalog.json' with { type: 'json' };
 export { catalog };
 export const SELECTIONS = catalog.selections;
 export const TABLE = catalog.table;
-
-export function selectionOf(number) {
-  return SELECTIONS.find((selection) => selection.number === number);
-}
-
-// The sections that the dump of a selection shows, in order.
-export function sectionsFor(number, from = catalog) {
-  const selection = from.selections.find((s) => s.number === number);
-  if (!selection) return [];
-  return from.sections.filter((s) => s.shownFor === 'all' || s.shownFor === selection.writtenBy);
-}

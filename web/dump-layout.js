@@ -63,6 +63,11 @@ function convert({ pad, width, letter }, value) {
   return text.padStart(width, pad);
 }
 
+// A section's name as its label gives it: "HEX" of "- HEX dump     :".
+export function sectionName(label) {
+  return label.replace(/^- /, '').replace(/\s*dump\s*:$/, '');
+}
+
 // The sections that the selection shows, each with what its items need.
 export function shownSections(catalog, selection) {
   const chosen = catalog.selections.find((s) => s.number === selection);

@@ -2,6 +2,7 @@
 // their own (DataView for the numbers, BigInt for exact decimals), never
 // from the program's text: the page then holds the item text computed here
 // to the program's own. Pure, in no language: texts.js words the facts.
+import { sectionName } from './dump-layout.js';
 
 const CONTROL_NAMES = [
   'NUL', 'SOH', 'STX', 'ETX', 'EOT', 'ENQ', 'ACK', 'BEL', 'BS', 'HT', 'LF', 'VT', 'FF', 'CR',
@@ -68,7 +69,7 @@ export function explainItem(map, s, k, glyphs) {
   const offset = k * width;
   const bytes = [...map.data.subarray(offset, offset + width)];
   const view = map.view;
-  const facts = { section: section.label.replace(/^- /, '').replace(/\s*dump\s*:$/, ''), reading, index: k,
+  const facts = { section: sectionName(section.label), reading, index: k,
     count: section.count, offset, width, bytes, hex: bytes.map(hex2).join(' ') };
   let text;
   if (width > 1) {

@@ -13,6 +13,7 @@
 // window.mostrabyteOutputLimit before the page's script runs.
 import { catalog, SELECTIONS, TABLE } from './catalog.js';
 import { commandLine as commandLineOf } from './command-line.js';
+import { sectionName, shownSections } from './dump-layout.js';
 import { createFolder } from './folder.js';
 import { bytesOf, indexOutput, lineBytes } from './output-index.js';
 import { createOutputView, shownText } from './output-view.js';
@@ -54,12 +55,9 @@ function sizeText(bytes) {
 // of its sections and the widest text of each item, so that the page can
 // say before a run how much of it it will keep.
 function dumpBound(selection, size) {
-  const chosen = catalog.selections.find((s) => s.number === selection);
-  if (!chosen) return 0;
   const widest = { u8: 5, i8: 7, char: 6, i16: 9, i32: 14, f32: 50 };
   let bound = 3 * catalog.headerRule.length + 64;
-  for (const section of catalog.sections) {
-    if (section.shownFor !== 'all' && section.shownFor !== chosen.writtenBy) continue;
+  for (const section of shownSections(catalog, selection)) {
     const items = Math.floor(size / section.width);
     bound += section.label.length + catalog.sectionEnd.length + items * widest[section.reading] +
       Math.ceil(items / section.perLine) * catalog.continuation.length;
@@ -71,7 +69,7 @@ const folder = createFolder();
 const view = createOutputView($('stdout'));
 const teacher = createTeacher(
   { body: $('explain-body'), holds: $('holds'), sections: $('sections-list'), panel: $('explain') },
-  view, (key, params) => say(key, params), catalog.homeGlyphs,
+  view, say, catalog.homeGlyphs,
   (line) => (shown ? shownText(lineBytes(shown.output, shown.index, line)) : ''),
 );
 let shown = null; // { commandLine, output, index, status }
@@ -177,8 +175,7 @@ function renderJumps() {
   if (!shown || shown.index.lineCount < 2) return;
   jumps.append(jumpButton(say('top'), say('top'), 0));
   for (const { label, line } of shown.index.sections) {
-    const name = label.replace(/^- /, '').replace(/\s*dump\s*:$/, '');
-    jumps.append(jumpButton(name, label, line));
+    jumps.append(jumpButton(sectionName(label), label, line));
   }
   jumps.append(jumpButton(say('end'), say('end'), shown.index.lineCount - 1));
 }
@@ -197,10 +194,9 @@ function renderPrint() {
 
 function show(commandLine, result, taught = { kind: null }) {
   $('command-line').textContent = `$ ${commandLine}`;
-  const output = { ...result.stdout, blockSize: result.stdout.blockSize };
+  const output = result.stdout;
   shown = { commandLine, output, index: result.index, status: result.status };
-  const stderr = new TextDecoder().decode(bytesOf(
-    { ...result.stderr, blockSize: result.stdout.blockSize }, 0, result.stderr.size));
+  const stderr = new TextDecoder().decode(bytesOf(result.stderr, 0, result.stderr.size));
   $('stderr').textContent = stderr;
   delete $('status').dataset.text; // a number now, in no language
   $('status').textContent = result.status === null ? '–' : String(result.status);

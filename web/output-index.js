@@ -5,7 +5,8 @@
 
 const LINE_FEED = 0x0a;
 
-// A growable list of offsets.
+// A growable list of offsets, given back as 32-bit numbers where they all
+// fit (half the memory of a dump's millions of lines).
 function offsets() {
   let values = new Float64Array(1024);
   let count = 0;
@@ -18,7 +19,8 @@ function offsets() {
       }
       values[count++] = value;
     },
-    done: () => values.slice(0, count),
+    done: () => (count === 0 || values[count - 1] < 2 ** 32
+      ? new Uint32Array(values.subarray(0, count)) : values.slice(0, count)),
   };
 }
 

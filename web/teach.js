@@ -5,10 +5,13 @@
 // what each cell is. Every value comes from the file's bytes (explain.js),
 // and is held to the program's own item; a mismatch shows as a warning.
 import { catalog } from './catalog.js';
+import { sectionName } from './dump-layout.js';
 import { explainItem, fileHolds, hex2, restOf } from './explain.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf } from './item-map.js';
 
 const TABLE_FIRST_ROW = 5; // the rule, the title, the header block
+// Which selections show a section, in words.
+const SHOWN_FOR = { all: 'sShownAll', Preparadati: 'sShownPreparadati', user: 'sShownUser' };
 const SUPERSCRIPTS = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
 const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
 
@@ -57,7 +60,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
         term.textContent = s.label;
         const meaning = document.createElement('dd');
         meaning.textContent = `${say(readingKey(s))}; ${say('sLayout', { width: s.width, perLine: s.perLine,
-          shown: say(`sShown${s.shownFor[0].toUpperCase()}${s.shownFor.slice(1)}`) })}`;
+          shown: say(SHOWN_FOR[s.shownFor]) })}`;
         return [term, meaning];
       }));
     }
@@ -161,7 +164,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
         const rest = restOf(map.data.byteLength, other.width);
         if (other.width > 1 && rest.size && facts.offset >= rest.from) {
           parts.push(paragraph(say('xRest', { from: rest.from, size: rest.size,
-            section: other.label.replace(/^- /, '').replace(/\s*dump\s*:$/, '') })));
+            section: sectionName(other.label) })));
         }
       }
     }

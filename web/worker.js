@@ -38,6 +38,7 @@ async function handle(message, reply) {
     return;
   }
   const output = { ...result.stdout, blockSize: BLOCK };
+  const stderr = { ...result.stderr, blockSize: BLOCK };
   const index = indexOutput(output, labels);
   const written = [...result.written];
   // The line feeds of the file that the page explains, found here, off the
@@ -49,7 +50,7 @@ async function handle(message, reply) {
       type: 'result',
       id,
       stdout: output,
-      stderr: result.stderr,
+      stderr,
       status: result.status,
       cut: result.cut,
       error: result.error,
@@ -60,7 +61,7 @@ async function handle(message, reply) {
     },
     [
       ...output.blocks.map((b) => b.buffer),
-      ...result.stderr.blocks.map((b) => b.buffer),
+      ...stderr.blocks.map((b) => b.buffer),
       ...written.map(([, bytes]) => bytes.buffer),
       index.lineStarts.buffer,
       ...(feeds ? [feeds.buffer] : []),

@@ -14,11 +14,11 @@ test('both languages have the same texts, none empty', () => {
 });
 
 test('every text that the page and its script name is in the table', () => {
-  const sources = ['index.html', 'main.js'].map((name) =>
+  const sources = ['index.html', 'main.js', 'teach.js'].map((name) =>
     readFileSync(new URL(`../${name}`, import.meta.url), 'utf8')).join('\n');
   const named = [
     ...[...sources.matchAll(/data-(?:text|html|label)="(\w+)"/g)].map((m) => m[1]),
-    ...[...sources.matchAll(/\bt\(language, '(\w+)'/g)].map((m) => m[1]),
+    ...[...sources.matchAll(/\b(?:say\(|t\(language, )'(\w+)'/g)].map((m) => m[1]),
   ];
   assert.ok(named.length > 20);
   for (const key of named) assert.ok(key in TEXTS.en, `no text ${key}`);
