@@ -6,6 +6,15 @@
 
 const STORE = 'files';
 
+function sameFiles(a, b) {
+  if (a.size !== b.size) return false;
+  for (const [name, bytes] of a) {
+    const other = b.get(name);
+    if (!other || other.length !== bytes.length || other.some((byte, i) => byte !== bytes[i])) return false;
+  }
+  return true;
+}
+
 function request(r) {
   return new Promise((resolve, reject) => {
     r.onsuccess = () => resolve(r.result);
@@ -50,10 +59,31 @@ export function createFolder(name = 'mostrabyte') {
         changed(true);
       };
     }
+    // A change that no message told of (WebKit gives pages opened from a
+    // file no channel between tabs) is seen when the user comes back to the
+    // tab, or to its window beside another.
+    const reread = async () => {
+      if (!db || writing) return;
+      const before = new Map(files);
+      await load();
+      if (!sameFiles(before, files)) changed(true);
+    };
+    document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && reread());
+    addEventListener('focus', reread);
   }
 
   // Writes the changes to the storage, then tells the other tabs.
+  let writing = 0;
   async function keep(write) {
+    writing++;
+    try {
+      await writeStored(write);
+    } finally {
+      writing--;
+    }
+    channel?.postMessage('changed');
+  }
+  async function writeStored(write) {
     if (db) {
       const transaction = db.transaction(STORE, 'readwrite');
       write(transaction.objectStore(STORE));
@@ -63,7 +93,6 @@ export function createFolder(name = 'mostrabyte') {
         transaction.onabort = () => reject(transaction.error);
       });
     }
-    channel?.postMessage('changed');
   }
 
   const ready = open();

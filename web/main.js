@@ -461,6 +461,6 @@ if (missing) {
       renderFiles();
       document.body.dataset.ready = 'true';
     },
-    (error) => announce($('page-problem'), say('missingFeature', { feature: String(error?.message ?? error) })),
+    (error) => announce($('page-problem'), say('startFailed', { reason: String(error?.message ?? error) })),
   );
 }

@@ -73,8 +73,14 @@ export function createOutputView(element) {
   let first = 0;
   let marks = [];
 
+  // A line's height as laid out, over a hundred lines: an engine may round
+  // each line box (WebKit does), which the computed line-height leaves out.
   const measure = () => {
-    lineHeight = parseFloat(getComputedStyle(lines).lineHeight) || 18;
+    const block = document.createElement('div');
+    block.textContent = `${'0\n'.repeat(99)}0`;
+    lines.append(block);
+    lineHeight = block.getBoundingClientRect().height / 100 || 18;
+    block.remove();
     const probe = document.createElement('span');
     probe.textContent = '0'.repeat(50);
     lines.append(probe);

@@ -49,6 +49,7 @@ export function createPrograms(workerScript, modules) {
     await new Promise((resolve, reject) => {
       worker.onmessage = (event) => {
         if (event.data.type === 'ready') resolve();
+        else if (event.data.type === 'failed') reject(new Error(event.data.error));
         else answer(event.data);
       };
       worker.onerror = (event) => {

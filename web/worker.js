@@ -9,13 +9,19 @@ import { BLOCK, run } from './runner.js';
 
 const compiled = {};
 
-// base64 text of gzip-compressed bytes, back to the bytes.
+// base64 text of gzip-compressed bytes, back to the bytes. They are written
+// into the inflater itself: a Blob's stream cannot be read in a worker of
+// WebKitGTK.
 async function inflate(text) {
   const binary = atob(text);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-  return new Uint8Array(await new Response(stream).arrayBuffer());
+  const inflater = new DecompressionStream('gzip');
+  const writer = inflater.writable.getWriter();
+  // (a failure shows in the reading below)
+  writer.write(bytes).catch(() => {});
+  writer.close().catch(() => {});
+  return new Uint8Array(await new Response(inflater.readable).arrayBuffer());
 }
 
 // Answers one message through reply(message, transfer).
@@ -71,6 +77,8 @@ async function handle(message, reply) {
 
 globalThis.mostrabyteWorker = { handle };
 if (typeof WorkerGlobalScope !== 'undefined' && globalThis instanceof WorkerGlobalScope) {
+  // A failure to start is told to the page, which waits for the worker.
   globalThis.onmessage = (event) =>
-    handle(event.data, (message, transfer) => globalThis.postMessage(message, transfer));
+    handle(event.data, (message, transfer) => globalThis.postMessage(message, transfer)).catch((thrown) =>
+      globalThis.postMessage({ type: 'failed', error: String(thrown?.message ?? thrown) }));
 }
