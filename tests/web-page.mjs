@@ -1,106 +1,69 @@
-// Opens the built web page from disk in headless Chromium and uses it as a
-// learner would: buttons, the selection, the argument field, the folder's
-// files, uploads and downloads. Every case also checks that the page asked
-// the network for nothing.
+// Opens the built web page from disk in a browser engine (Chromium, Firefox
+// or WebKit) and uses it as a learner would: buttons, the selection, the
+// argument field, the folder's files, uploads and downloads. Every case also
+// checks that the page asked the network for nothing and threw nothing.
 //
-//   node web-page.mjs NODE_MODULES PAGE.html CASE [GOLDEN_DIR EXPECTED_DIR [SCREENSHOT]]
+//   node web-page.mjs NODE_MODULES PAGE.html ENGINE CASE [GOLDEN_DIR EXPECTED_DIR [SCREENSHOT]]
 //
 // GOLDEN_DIR holds the hand-written golden outputs, EXPECTED_DIR those that
-// expected.py makes. Chromium is found on PATH, or named by $CHROMIUM.
+// expected.py makes. tests/browsers.mjs finds and drives the engines; a
+// case that measures what one engine lacks says so, and measures the rest.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import { basename, dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createHash } from 'node:crypto';
+import { inflateSync } from 'node:zlib';
+import { launch, Skip } from './browsers.mjs';
 
-const [nodeModules, pagePath, testCase, goldenDir, expectedDir, screenshot] =
+const [nodeModules, pagePath, engine, testCase, goldenDir, expectedDir, screenshot] =
   process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
-const { chromium } = createRequire(join(resolve(nodeModules), 'noop.js'))('playwright-core');
 const golden = (name) => readFileSync(join(goldenDir, name), 'utf8');
 const expected = (name) => readFileSync(join(expectedDir, name), 'utf8');
+// What a case leaves out in this engine, said in its log.
+const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // not this one
-    }
+// Before the page's script: the page's output limit where a case sets one,
+// the APIs that the browser is to lack, removed, and every task of the main
+// thread over 50 ms noted, where the engine times them.
+function setUp({ limit, without }) {
+  if (limit) window.mostrabyteOutputLimit = limit;
+  for (const name of without) {
+    delete window[name];
+    if (name in window) Object.defineProperty(window, name, { value: undefined, configurable: true });
   }
-  console.log('SKIP: no chromium on PATH, and $CHROMIUM is not set');
-  process.exit(77);
+  window.longTasks = [];
+  window.longTasksTimed = !!PerformanceObserver.supportedEntryTypes?.includes('longtask');
+  if (window.longTasksTimed) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.longTasks.push({ startTime: entry.startTime, duration: entry.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  }
 }
 
-// Without these Chromium reaches for Google's servers on its own.
-const QUIET = [
-  '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--disable-default-apps',
-];
-
-// The page alone, copied into an empty folder, opened from there with the
-// network off.
-const folders = [];
+// The pages a case opened: each is checked at the end.
+const opened = [];
 // The browser's language is English unless a case asks for another; limit,
 // if given, is the page's output limit, and without the names of the APIs
-// that the browser is to lack, both set before the page's script runs.
+// that the browser is to lack.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
-  { limit, without = [], ready = true } = {}) {
-  folders.push(mkdtempSync(join(tmpdir(), 'page-')));
-  const alone = join(folders.at(-1), 'mostrabyte.html');
-  copyFileSync(pagePath, alone);
-  const url = pathToFileURL(alone).href;
-  const context = await browser.newContext({
-    viewport, acceptDownloads: true, offline: true, locale,
-  });
-  const page = await context.newPage();
-  const requests = [];
-  page.on('request', (request) => requests.push(request.url()));
-  // A request that the page's security policy blocks is never made, but
-  // it is an attempt all the same: the policy reports it, and so does the
-  // console.
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(String(error)));
-  page.on('console', (message) => {
-    if (message.type() === 'error' || message.type() === 'warning') errors.push(message.text());
-  });
-  await page.addInitScript((outputLimit) => {
-    document.addEventListener('securitypolicyviolation', (event) => {
-      window.blocked = [...(window.blocked || []), event.blockedURI];
-    });
-    if (outputLimit) window.mostrabyteOutputLimit = outputLimit;
-    // Every task of the main thread over 50 ms, from the start.
-    window.longTasks = [];
-    if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
-      new PerformanceObserver((list) => {
-        for (const entry of list.getEntries()) window.longTasks.push(entry);
-      }).observe({ type: 'longtask', buffered: true });
-    }
-  }, limit ?? 0);
-  await page.addInitScript((names) => {
-    for (const name of names) delete window[name];
-  }, without);
-  await page.goto(url);
-  if (ready) await page.waitForSelector('body[data-ready="true"]');
-  page.requestsOtherThanThePage = async () => [
-    // (The page's own worker comes from a blob of its own text.)
-    ...requests.filter((asked) => asked !== url && !/^(blob|data):/.test(asked)),
-    ...(await page.evaluate(() => window.blocked || [])),
-  ];
-  page.errors = errors;
+  { limit = 0, without = [], ready = true } = {}) {
+  const page = await browser.open(pagePath, { viewport, locale, init: [[setUp, { limit, without }]] });
+  opened.push(page);
+  if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
   return page;
 }
 
 // Runs a command through the page and waits until the console shows it.
-async function press(page, locator, commandLine) {
+async function press(page, target, commandLine) {
   const before = await page.evaluate(() => document.body.dataset.shownAt ?? '');
-  await locator.click();
-  await page.waitForFunction(([line, earlier]) => document.body.dataset.ran === line &&
+  await page.click(target);
+  await page.waitFor(([line, earlier]) => document.body.dataset.ran === line &&
     (document.body.dataset.shownAt ?? '') !== earlier && !document.body.dataset.running,
-  [commandLine, before], { timeout: 60000 });
+  [commandLine, before], { timeout: 90000 });
 }
 // What the console shows: the lines drawn (for an output that fits on the
 // screen), the bytes of the whole standard output as the program wrote them,
@@ -112,9 +75,9 @@ const panel = (page) => ({
     const text = document.querySelector('#stdout .lines').textContent;
     return bytes && bytes.at(-1) === 10 ? `${text}\n` : text;
   }),
-  bytes: async () => Buffer.from(await page.evaluate(() => [...window.mostrabyteOutput()])),
-  stderr: () => page.locator('#stderr').textContent(),
-  status: () => page.locator('#status').textContent(),
+  bytes: () => page.bytes(() => window.mostrabyteOutput()),
+  stderr: () => page.text('#stderr'),
+  status: () => page.text('#status'),
 });
 // The drawn text shows 0xF0's soft hyphen as a visible hyphen.
 const drawn = (text) => text.replaceAll('\u00ad', '\u2010');
@@ -149,14 +112,33 @@ function randomBytes(size, seed = 7) {
   return bytes;
 }
 
-async function saved(page) {
-  const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#save').click()]);
-  return readFileSync(await download.path());
+// The pages of a PDF: its page objects, whether plain or in compressed
+// object streams (as cairo, Firefox's printer, writes them).
+function pdfPages(pdf) {
+  const texts = [pdf.toString('latin1')];
+  for (let at = pdf.indexOf('stream'); at >= 0; at = pdf.indexOf('stream', at + 6)) {
+    const start = at + (pdf[at + 6] === 0x0d ? 8 : 7);
+    const end = pdf.indexOf('endstream', start);
+    if (end < 0) break;
+    try {
+      texts.push(inflateSync(pdf.subarray(start, end)).toString('latin1'));
+    } catch {
+      // not a compressed stream, or not whole
+    }
+    at = end;
+  }
+  return texts.reduce((sum, text) => sum + (text.match(/\/Type\s*\/Page\b/g)?.length ?? 0), 0);
+}
+
+// What Save gives: the bytes, or for a large output its size and SHA-256.
+async function saved(page, options) {
+  const download = await page.download('#save', options);
+  return download.bytes ?? download;
 }
 
 // Clicks the drawn text, the nth time it stands in the lines on screen.
 async function clickText(page, text, nth = 0) {
-  await page.waitForFunction(() => document.body.dataset.taught === document.body.dataset.ran);
+  await page.waitFor(() => document.body.dataset.taught === document.body.dataset.ran);
   const [x, y] = await page.evaluate(([wanted, n]) => {
     const node = document.querySelector('#stdout .lines').firstChild;
     let at = -1;
@@ -169,15 +151,15 @@ async function clickText(page, text, nth = 0) {
     const box = range.getBoundingClientRect();
     return [box.left + box.width / 2, box.top + box.height / 2];
   }, [text, nth]);
-  await page.mouse.click(x, y);
+  await page.clickAt(x, y);
 }
 
 // The marks drawn over the output: [line, column, kind].
 async function marks(page) {
-  return page.locator('#stdout .mark').evaluateAll((boxes) =>
-    boxes.map((b) => [Number(b.dataset.line), Number(b.dataset.column), b.className.replace('mark mark-', '')]));
+  return page.evaluate(() => [...document.querySelectorAll('#stdout .mark')]
+    .map((b) => [Number(b.dataset.line), Number(b.dataset.column), b.className.replace('mark mark-', '')]));
 }
-const explanation = (page) => page.locator('#explain-body').innerText();
+const explanation = (page) => page.innerText('#explain-body');
 
 // The page's main thread had no task over the limit since mark (ms).
 async function longestTaskSince(page, mark) {
@@ -186,19 +168,19 @@ async function longestTaskSince(page, mark) {
 }
 
 async function generate(page) {
-  await press(page, page.getByRole('button', { name: 'Preparadati' }), 'Preparadati');
+  await press(page, { role: 'button', name: 'Preparadati' }, 'Preparadati');
   assert.equal(await panel(page).stdout(), 'Files generati!');
   assert.equal(await panel(page).status(), '0');
 }
 
 async function select(page, selection) {
-  await page.getByLabel('Mostrabyte', { exact: true }).selectOption(String(selection));
-  await press(page, page.locator('#run-selection'), `Mostrabyte ${selection}`);
+  await page.choose({ label: 'Mostrabyte', exact: true }, selection);
+  await press(page, '#run-selection', `Mostrabyte ${selection}`);
 }
 
 async function runArgument(page, argument, commandLine) {
-  await page.getByLabel('Mostrabyte, any argument').fill(argument);
-  await press(page, page.locator('#run-argument'), commandLine);
+  await page.fill({ label: 'Mostrabyte, any argument' }, argument);
+  await press(page, '#run-argument', commandLine);
 }
 
 async function upload(page, name, bytes) {
@@ -206,18 +188,18 @@ async function upload(page, name, bytes) {
   try {
     const path = join(dir, 'mine.bin');
     writeFileSync(path, bytes);
-    await page.getByLabel('A file of your own').setInputFiles(path);
-    await page.getByLabel('named').selectOption(name);
-    await page.getByRole('button', { name: 'Put it in the folder' }).click();
-    await page.getByRole('cell', { name, exact: true }).waitFor();
+    await page.upload({ label: 'A file of your own' }, path);
+    await page.choose({ label: 'named' }, name);
+    await page.click({ role: 'button', name: 'Put it in the folder' });
+    await page.waitForTarget({ role: 'cell', name, exact: true });
   } finally {
     rmSync(dir, { recursive: true });
   }
 }
 
 async function fileSizes(page) {
-  return page.locator('#files tbody tr').evaluateAll((rows) =>
-    rows.map((row) => `${row.cells[0].textContent} ${row.cells[1].textContent}`));
+  return page.evaluate(() => [...document.querySelectorAll('#files tbody tr')]
+    .map((row) => `${row.cells[0].textContent} ${row.cells[1].textContent}`));
 }
 
 // The nine files as the folder table lists them (by name), with their sizes,
@@ -293,11 +275,8 @@ const CASES = {
     assert.equal((await panel(page).bytes()).toString('utf8'), expected('all-bytes.utf8.out'));
     assert.equal(await panel(page).status(), '0');
     // Downloaded again, the file is its 256 bytes, not a text made of them.
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Download File_NI_NegShort.dat' }).click(),
-    ]);
-    assert.deepEqual(readFileSync(await download.path()), readFileSync(join(expectedDir, 'all-bytes.dat')));
+    const download = await page.download({ role: 'button', name: 'Download File_NI_NegShort.dat' });
+    assert.deepEqual(download.bytes, readFileSync(join(expectedDir, 'all-bytes.dat')));
   },
 
   // A missing file: the header in the panel, the message apart, status 1.
@@ -329,23 +308,19 @@ const CASES = {
     await runArgument(page, `5${'x'.repeat(999)}`, `Mostrabyte 5${'x'.repeat(999)}`);
     assert.equal((await panel(page).bytes()).toString(), golden('dump-5.out'));
     // A refused argument says why in the console itself.
-    await page.getByLabel('Mostrabyte, any argument').fill('5é');
-    await page.locator('#run-argument').click();
-    assert.match(await page.locator('#notice').textContent(), /ASCII/);
+    await page.fill({ label: 'Mostrabyte, any argument' }, '5é');
+    await page.click('#run-argument');
+    assert.match(await page.text('#notice'), /ASCII/);
   },
 
   // A generated file, downloaded, holds the bytes of the README's table; a
   // removed one is gone for the programs too.
   async 'download-and-remove'(page) {
     await generate(page);
-    const [download] = await Promise.all([
-      page.waitForEvent('download'),
-      page.getByRole('button', { name: 'Download File_NR_double.dat' }).click(),
-    ]);
-    assert.equal(download.suggestedFilename(), 'File_NR_double.dat');
-    const saved = readFileSync(await download.path());
-    assert.deepEqual([...saved], [0x43, 0x49, 0x41, 0x4f, 0x44, 0x49, 0x41, 0x4f]);
-    await page.getByRole('button', { name: 'Remove File_NI_int.dat' }).click();
+    const download = await page.download({ role: 'button', name: 'Download File_NR_double.dat' });
+    assert.equal(download.name, 'File_NR_double.dat');
+    assert.deepEqual([...download.bytes], [0x43, 0x49, 0x41, 0x4f, 0x44, 0x49, 0x41, 0x4f]);
+    await page.click({ role: 'button', name: 'Remove File_NI_int.dat' });
     assert.equal((await fileSizes(page)).length, 8);
     await select(page, 5);
     assert.equal(await panel(page).status(), '1');
@@ -353,26 +328,26 @@ const CASES = {
 
   // From the keyboard alone: Tab to each control, Enter or Space on it.
   async keyboard(page) {
-    await page.keyboard.press('Tab');
+    await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
-    await page.keyboard.press('Tab');
+    await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-generator');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.body.dataset.ran === 'Preparadati');
-    await page.keyboard.press('Tab');
+    await page.press('Enter');
+    await page.waitFor(() => document.body.dataset.ran === 'Preparadati');
+    await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'selection');
-    await page.keyboard.press('ArrowDown');  // from 5 to 6
-    await page.keyboard.press('Tab');
+    await page.press('ArrowDown');  // from 5 to 6
+    await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-selection');
-    await page.keyboard.press('Space');
-    await page.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 6');
+    await page.press('Space');
+    await page.waitFor(() => document.body.dataset.ran === 'Mostrabyte 6');
     assert.equal(await panel(page).stdout(), golden('dump-6.out'));
-    await page.keyboard.press('Tab');
+    await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'argument');
-    await page.keyboard.press('Control+A');
-    await page.keyboard.type('99');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => document.body.dataset.ran === 'Mostrabyte 99');
+    await page.press('Control+A');
+    await page.type('99');
+    await page.press('Enter');
+    await page.waitFor(() => document.body.dataset.ran === 'Mostrabyte 99');
     assert.equal(await panel(page).stdout(), drawn(expected('table.utf8.out')));
   },
 
@@ -389,7 +364,7 @@ const CASES = {
       return [...range.getClientRects()].map((r) => [r.left, r.right]);
     });
     assert.ok(rects.length >= 2 && rects.every(([l, r]) => l >= 0 && r <= 375), JSON.stringify(rects));
-    const prompt = await phone.locator('#command-line').boundingBox();
+    const prompt = await phone.box('#command-line');
     assert.ok(prompt.y >= 0 && prompt.y + prompt.height <= 740, `the command line at ${prompt.y}`);
     const small = await phone.evaluate(() =>
       [...document.querySelectorAll('button, select, input, a')]
@@ -408,9 +383,7 @@ const CASES = {
         })
         .map((e) => e.id || e.textContent.trim()));
     assert.deepEqual(outside, []);
-    if (screenshot) await phone.screenshot({ path: screenshot, fullPage: false });
-    assert.deepEqual(await phone.requestsOtherThanThePage(), []);
-    assert.deepEqual(phone.errors, []);
+    if (screenshot) await phone.screenshot(screenshot);
   },
 
   // A browser in Italian: the page in Italian, the programs' messages too;
@@ -418,45 +391,44 @@ const CASES = {
   // page, and still English after a reload.
   async italian(page, browser) {
     const italian = await openPage(browser, undefined, 'it-IT');
-    const lang = (selector) => italian.locator(selector).evaluate((e) => e.lang);
+    const lang = (selector) => italian.evaluate((s) => document.querySelector(s).lang, selector);
     assert.equal(await lang('html'), 'it');
     assert.equal(await lang('#stdout'), 'it');
     assert.equal(await lang('#stderr'), 'it');
-    assert.equal(await italian.locator('#run-argument').textContent(), 'Esegui');
-    await italian.getByRole('button', { name: 'Esegui Mostrabyte con la selezione scelta' }).waitFor();
-    await italian.getByLabel('Mostrabyte, un argomento qualsiasi').waitFor();
-    assert.equal(await italian.title(), 'Mostrabyte e Preparadati');
-    await italian.getByLabel('Mostrabyte', { exact: true }).selectOption('5');
-    await press(italian, italian.locator('#run-selection'), 'Mostrabyte 5');
+    assert.equal(await italian.text('#run-argument'), 'Esegui');
+    await italian.waitForTarget({ role: 'button', name: 'Esegui Mostrabyte con la selezione scelta' });
+    await italian.waitForTarget({ label: 'Mostrabyte, un argomento qualsiasi' });
+    assert.equal(await italian.evaluate(() => document.title), 'Mostrabyte e Preparadati');
+    await italian.choose({ label: 'Mostrabyte', exact: true }, '5');
+    await press(italian, '#run-selection', 'Mostrabyte 5');
     assert.equal(await panel(italian).stdout(), golden('header-5.out'));
     assert.equal(await panel(italian).stderr(),
       'Mostrabyte: File_NI_int.dat: File o directory non esistente\n' +
       'Mostrabyte: File_NI_int.dat viene scritto da Preparadati: eseguire prima ' +
       'Preparadati in questa cartella\n');
     // An explanation in Italian, then, on the switch, in English.
-    await press(italian, italian.locator('#run-generator'), 'Preparadati');
-    await italian.getByLabel('Mostrabyte', { exact: true }).selectOption('5');
-    await press(italian, italian.locator('#run-selection'), 'Mostrabyte 5');
+    await press(italian, '#run-generator', 'Preparadati');
+    await italian.choose({ label: 'Mostrabyte', exact: true }, '5');
+    await press(italian, '#run-selection', 'Mostrabyte 5');
     await clickText(italian, '[1329678659]');
     assert.match(await explanation(italian), /^Elemento 1 di 2 della sezione INT, dall'offset 0: i byte 43 49 41 4F/);
-    assert.match(await italian.locator('#holds').textContent(), /^Preparadati ha scritto in questo file due interi a 32 bit/);
-    await italian.getByLabel('Lingua').selectOption('en');
+    assert.match(await italian.text('#holds'), /^Preparadati ha scritto in questo file due interi a 32 bit/);
+    await italian.choose({ label: 'Lingua' }, 'en');
     assert.match(await explanation(italian), /^INT item 1 of 2, from offset 0/);
-    assert.match(await italian.locator('#holds').textContent(), /^Preparadati wrote two 32-bit integers/);
+    assert.match(await italian.text('#holds'), /^Preparadati wrote two 32-bit integers/);
     assert.equal(await lang('html'), 'en');
     assert.equal(await lang('#stdout'), 'it');
     await italian.reload();
-    await italian.waitForSelector('body[data-ready="true"]');
+    await italian.waitFor(() => document.body.dataset.ready === 'true');
     assert.equal(await lang('html'), 'en');
-    assert.equal(await italian.locator('#run-argument').textContent(), 'Run');
-    assert.deepEqual(italian.errors, []);
+    assert.equal(await italian.text('#run-argument'), 'Run');
   },
 
   // A browser in English (the default of these cases), asked in German
   // first: English, and the programs' messages in English.
   async 'english-browser'(page, browser) {
     const other = await openPage(browser, undefined, 'de-DE');
-    assert.equal(await other.locator('html').evaluate((e) => e.lang), 'en');
+    assert.equal(await other.evaluate(() => document.documentElement.lang), 'en');
     await runArgument(other, '14', 'Mostrabyte 14');
     assert.equal(await panel(other).stderr(),
       'Mostrabyte: File_NI_NegShort.dat: No such file or directory\n' +
@@ -472,28 +444,33 @@ const CASES = {
     const data = randomBytes(5 << 20);
     await upload(page, 'File_NI_NegInt.dat', data);
     const want = expectedDump(data, 15);
-    for (const rate of [1, 4]) {
-      const cdp = await page.context().newCDPSession(page);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    const timed = await page.evaluate(() => window.longTasksTimed);
+    if (!timed) leftOut('no long-task timing here, so the page\'s longest task is not measured');
+    if (!page.throttle) leftOut('no slowing of the CPU here: the run at 4x is left out');
+    for (const rate of page.throttle ? [1, 4] : [1]) {
+      if (page.throttle) await page.throttle(rate);
       const mark = await page.evaluate(() => performance.now());
       await select(page, 15);
-      const longest = await longestTaskSince(page, mark);
-      assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
-      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+      if (timed) {
+        const longest = await longestTaskSince(page, mark);
+        assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
+      }
+      if (page.throttle) await page.throttle(1);
     }
     const labels = ['HEX', 'DECIMALE', 'SIGN.DEC', 'ASCII', 'SHORT', 'INT'];
     for (const label of labels) {
-      await page.getByRole('button', { name: new RegExp(`^Go to - ${label.replace('.', '\\.')}`) }).click();
-      await page.waitForFunction((l) => document.querySelector('#stdout .lines').textContent
+      await page.click({ role: 'button', pattern: `^Go to - ${label.replace('.', '\\.')}` });
+      await page.waitFor((l) => document.querySelector('#stdout .lines').textContent
         .split('\n').some((line) => line.startsWith(`- ${l}`)), label);
     }
-    await page.getByRole('button', { name: 'Go to End' }).click();
-    await page.waitForFunction(() => document.querySelector('#stdout .lines').textContent
+    await page.click({ role: 'button', name: 'Go to End' });
+    await page.waitFor(() => document.querySelector('#stdout .lines').textContent
       .trimEnd().endsWith('------------------------------------------------'));
-    const got = await saved(page);
-    assert.equal(got.length, want.length);
-    assert.ok(got.equals(want), 'the saved output differs from the program\'s');
-    assert.equal(await page.locator('#cut-note').isHidden(), true);
+    const got = await saved(page, { digest: true });
+    assert.equal(got.size, want.length);
+    assert.equal(got.sha256, createHash('sha256').update(want).digest('hex'),
+      'the saved output differs from the program\'s');
+    assert.equal(await page.hidden('#cut-note'), true);
   },
 
   // Stop during a long run: the folder as it was, and the next run works.
@@ -501,12 +478,12 @@ const CASES = {
     await generate(page);
     await upload(page, 'File_NI_NegInt.dat', randomBytes(5 << 20));
     const before = await fileSizes(page);
-    await page.getByLabel('Mostrabyte', { exact: true }).selectOption('15');
-    await page.locator('#run-selection').click();
-    await page.waitForSelector('body[data-running]');
-    await page.getByRole('button', { name: 'Stop the program that runs' }).click();
-    await page.waitForFunction(() => !document.body.dataset.running);
-    assert.match(await page.locator('#notice').textContent(), /stopped/);
+    await page.choose({ label: 'Mostrabyte', exact: true }, '15');
+    await page.click('#run-selection');
+    await page.waitFor(() => document.body.dataset.running);
+    await page.click({ role: 'button', name: 'Stop the program that runs' });
+    await page.waitFor(() => !document.body.dataset.running);
+    assert.match(await page.text('#notice'), /stopped/);
     assert.deepEqual(await fileSizes(page), before);
     await select(page, 5);
     assert.equal((await panel(page).bytes()).toString(), golden('dump-5.out'));
@@ -516,56 +493,68 @@ const CASES = {
   // a region with a name, and each run told through the live summary.
   async 'screen-reader'(page) {
     await select(page, 5);
-    const cdp = await page.context().newCDPSession(page);
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    const names = nodes.filter((node) => node.role?.value === 'button' && !node.ignored)
-      .map((node) => node.name?.value);
-    assert.deepEqual(names.filter((name, i) => names.indexOf(name) !== i), [], 'buttons that share a name');
-    assert.ok(names.includes('Run Mostrabyte with the chosen selection'));
-    const regions = nodes.filter((node) => node.role?.value === 'region').map((node) => node.name?.value);
-    assert.ok(regions.includes('Standard output') && regions.includes('Standard error:'), regions.join(', '));
-    const summary = await page.locator('#summary').textContent();
+    if (page.accessibility) {
+      const nodes = await page.accessibility();
+      const names = nodes.filter(([role]) => role === 'button').map(([, name]) => name);
+      assert.deepEqual(names.filter((name, i) => names.indexOf(name) !== i), [], 'buttons that share a name');
+      assert.ok(names.includes('Run Mostrabyte with the chosen selection'), names.join(', '));
+      const regions = nodes.filter(([role]) => role === 'region').map(([, name]) => name);
+      assert.ok(regions.includes('Standard output') && regions.includes('Standard error:'), regions.join(', '));
+    } else {
+      leftOut('no accessibility tree through this protocol: the names of buttons and regions are not read');
+    }
+    const summary = await page.text('#summary');
     assert.match(summary, /^Mostrabyte 5: 3 lines, exit status 1\./);
     assert.ok(summary.includes('Mostrabyte: File_NI_int.dat: No such file or directory'), summary);
     await generate(page);
-    assert.match(await page.locator('#summary').textContent(), /^Preparadati: 1 lines, exit status 0\.$/);
+    assert.match(await page.text('#summary'), /^Preparadati: 1 lines, exit status 0\.$/);
   },
 
   // Printed, the whole of a dump of some 1,300 lines, black on white.
   async print(page) {
     await upload(page, 'File_NI_NegInt.dat', randomBytes(1024));
     await select(page, 15);
-    await page.emulateMedia({ media: 'print' });
-    const printed = await page.evaluate(() => {
-      const element = document.getElementById('print-output');
-      const style = getComputedStyle(element);
-      return { text: element.textContent, display: style.display, color: style.color,
-        controls: getComputedStyle(document.querySelector('.commands')).display };
-    });
-    assert.equal(printed.display, 'block');
-    assert.equal(printed.controls, 'none');
-    assert.equal(printed.color, 'rgb(0, 0, 0)');
+    if (page.printMedia) {
+      await page.printMedia(true);
+      const printed = await page.evaluate(() => {
+        const element = document.getElementById('print-output');
+        const style = getComputedStyle(element);
+        return { display: style.display, color: style.color,
+          controls: getComputedStyle(document.querySelector('.commands')).display };
+      });
+      assert.equal(printed.display, 'block');
+      assert.equal(printed.controls, 'none');
+      assert.equal(printed.color, 'rgb(0, 0, 0)');
+      await page.printMedia(false);
+    } else {
+      leftOut('no print media through this protocol: the print style is seen through the printed pages alone');
+    }
     // (its line-feed bytes break a few lines more in the ASCII section)
     const whole = drawn((await panel(page).bytes()).toString('utf8'));
-    assert.ok(printed.text.split('\n').length - 1 >= 1289);
-    assert.equal(printed.text, whole);
-    const pdf = await page.pdf();
-    assert.ok(pdf.length > 10000);
-    await page.emulateMedia({ media: 'screen' });
+    const text = await page.text('#print-output');
+    assert.ok(text.split('\n').length - 1 >= 1289);
+    assert.equal(text, whole);
+    // Some 1,300 lines at 9 points fill a score of pages; the controls
+    // alone, or the lines on the screen, two or three.
+    if (page.pdf) {
+      const pages = pdfPages(await page.pdf());
+      assert.ok(pages >= 15, `${pages} pages printed`);
+    } else {
+      leftOut('no printing through this protocol: the pages are not counted');
+    }
   },
 
   // Copy and Save give the program's bytes; a reload keeps the folder,
   // an uploaded file among it.
   async 'copy-save-reload'(page) {
-    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     await generate(page);
     await select(page, 5);
-    await page.locator('#copy').click();
-    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), golden('dump-5.out'));
+    await page.click('#copy');
+    assert.equal(await page.clipboardText(), golden('dump-5.out'));
     assert.ok((await saved(page)).equals(Buffer.from(golden('dump-5.out'))));
     await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
     await page.reload();
-    await page.waitForSelector('body[data-ready="true"]');
+    await page.waitFor(() => document.body.dataset.ready === 'true');
     assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 256'));
     assert.equal((await fileSizes(page)).length, 10);
   },
@@ -581,24 +570,22 @@ const CASES = {
     assert.equal((await panel(noWorker).bytes()).toString(), golden('dump-5.out'));
     const noStorage = await openPage(browser, undefined, 'en-US', { without: ['indexedDB'] });
     await generate(noStorage);
-    assert.match(await noStorage.locator('#kept-note').textContent(), /no storage/);
+    assert.match(await noStorage.text('#kept-note'), /no storage/);
     const noInflate = await openPage(browser, undefined, 'en-US',
       { without: ['DecompressionStream'], ready: false });
-    await noInflate.locator('#page-problem').waitFor();
-    assert.match(await noInflate.locator('#page-problem').textContent(), /lacks DecompressionStream/);
-    assert.equal(await noInflate.locator('h1').textContent(), 'Mostrabyte and Preparadati');
-    for (const tab of [noWorker, noStorage, noInflate]) assert.deepEqual(tab.errors, []);
+    await noInflate.waitForTarget('#page-problem');
+    assert.match(await noInflate.text('#page-problem'), /lacks DecompressionStream/);
+    assert.equal(await noInflate.text('h1'), 'Mostrabyte and Preparadati');
   },
 
   // Two tabs of the page share one folder: what one writes, the other
   // lists, and says that another tab changed it.
   async 'two-tabs'(page) {
-    const other = await page.context().newPage();
-    await other.goto(page.url());
-    await other.waitForSelector('body[data-ready="true"]');
+    const other = await page.newTab();
+    await other.waitFor(() => document.body.dataset.ready === 'true');
     await generate(page);
-    await other.waitForFunction(() => document.querySelectorAll('#files tbody tr').length === 9);
-    assert.match(await other.locator('#folder-message').textContent(), /another tab/);
+    await other.waitFor(() => document.querySelectorAll('#files tbody tr').length === 9);
+    assert.match(await other.text('#folder-message'), /another tab/);
     await select(other, 5);
     assert.equal((await panel(other).bytes()).toString(), golden('dump-5.out'));
     await other.close();
@@ -611,13 +598,12 @@ const CASES = {
     const data = randomBytes(64 << 10);
     await upload(limited, 'File_NI_NegInt.dat', data);
     await select(limited, 15);
-    assert.match(await limited.locator('#notice').textContent(), /will be up to .* MB; the page keeps its first 1\.0 MB/);
-    assert.equal(await limited.locator('#cut-note').isVisible(), true);
+    assert.match(await limited.text('#notice'), /will be up to .* MB; the page keeps its first 1\.0 MB/);
+    assert.equal(await limited.hidden('#cut-note'), false);
     const got = await saved(limited);
     assert.equal(got.length, 1 << 20);
     assert.ok(got.equals(expectedDump(data, 15).subarray(0, 1 << 20)));
     assert.equal(await panel(limited).stderr(), '');
-    assert.deepEqual(limited.errors, []);
   },
 
   // The first INT item of 5: its four bytes marked in the byte sections
@@ -640,8 +626,8 @@ const CASES = {
       '1128874319', 'The program shows [1329678659]']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
-    assert.equal(await page.locator('#explain-body').getAttribute('data-matches'), 'true');
-    assert.match(await page.locator('#holds').textContent(), /two 32-bit integers.*1329678659, 1329678660/);
+    assert.equal(await page.attribute('#explain-body', 'data-matches'), 'true');
+    assert.match(await page.text('#holds'), /two 32-bit integers.*1329678659, 1329678660/);
   },
 
   // A learner's FE FF as 14: the SHORT item -2, from 65534 by two's complement.
@@ -653,7 +639,7 @@ const CASES = {
     for (const want of ['0xFFFE', '0xFFFE is 65534; the top bit is set, so 65534 − 65536 = -2', 'FE FF']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
-    assert.match(await page.locator('#holds').textContent(), /A file of your own/);
+    assert.match(await page.text('#holds'), /A file of your own/);
   },
 
   // 3.14 as a float, C3 F5 48 40 as 6: sign, exponent, its exact value and
@@ -677,18 +663,18 @@ const CASES = {
   async 'explain-keyboard'(page) {
     await generate(page);
     await select(page, 5);
-    await page.locator('#stdout').focus();
+    await page.focus('#stdout');
     // The first press comes to the first item; four more, to the fifth,
     // at the start of the next line.
-    for (let i = 0; i < 5; i++) await page.keyboard.press('ArrowRight');
-    await page.keyboard.press('Enter');
+    for (let i = 0; i < 5; i++) await page.press('ArrowRight');
+    await page.press('Enter');
     assert.match(await explanation(page), /^HEX item 5 of 8, the byte at offset 4: 44\./);
     assert.deepEqual((await marks(page)).filter(([, , kind]) => kind === 'chosen'), [[4, 16, 'chosen']]);
-    await page.keyboard.press('ArrowLeft');
-    await page.keyboard.press(' ');
+    await page.press('ArrowLeft');
+    await page.press(' ');
     assert.match(await explanation(page), /^HEX item 4 of 8, the byte at offset 3: 4F\./);
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('Enter');
+    await page.press('ArrowDown');
+    await page.press('Enter');
     assert.match(await explanation(page), /^HEX item 8 of 8/);
   },
 
@@ -709,12 +695,11 @@ const CASES = {
   async screenshot(page) {
     await generate(page);
     await select(page, 5);
-    await page.setViewportSize({ width: 1024, height: 1400 });
-    await page.screenshot({ path: screenshot, fullPage: true });
+    await page.setViewport(1024, 1400);
+    await page.screenshot(screenshot, { fullPage: true });
     await clickText(page, '[1329678660]');
-    await page.locator('#console-title').scrollIntoViewIfNeeded();
-    const box = await page.locator('.console').boundingBox();
-    await page.screenshot({ path: join(dirname(screenshot), 'explain.png'), clip: box });
+    await page.screenshot(join(dirname(screenshot), basename(screenshot).replace('screenshot', 'explain')),
+      { clip: '.console' });
   },
 };
 
@@ -723,18 +708,22 @@ if (!run) {
   console.error(`no case ${testCase}; the cases: ${Object.keys(CASES).join(', ')}`);
   process.exit(2);
 }
-const browser = await chromium.launch({
-  executablePath: findChromium(),
-  args: QUIET,
-  headless: true,
-});
+let browser;
+try {
+  browser = await launch(engine, nodeModules);
+} catch (error) {
+  if (!(error instanceof Skip)) throw error;
+  console.log(`SKIP: ${error.message}`);
+  process.exit(77);
+}
 try {
   const page = await openPage(browser);
   await run(page, browser);
-  assert.deepEqual(await page.requestsOtherThanThePage(), [], 'the page made requests');
-  assert.deepEqual(page.errors, [], 'the page threw');
-  console.log(`${testCase}: passed`);
+  for (const tab of opened.filter((t) => !t.closed)) {
+    assert.deepEqual(await tab.requests(), [], 'the page made requests');
+    assert.deepEqual(await tab.errors(), [], 'the page threw');
+  }
+  console.log(`${testCase} in ${engine}: passed`);
 } finally {
   await browser.close();
-  for (const folder of folders) rmSync(folder, { recursive: true });
 }
