@@ -501,7 +501,14 @@ async function webkitBrowser({ driver, mini }) {
       });
       const id = `/session/${made.sessionId}`;
       await call('POST', `${id}/timeouts`, { script: 120000, pageLoad: 60000 });
-      return { call: (method, path, body) => call(method, `${id}${path}`, body) };
+      const end = () => {
+        try {
+          process.kill(-process_.pid, 'SIGTERM');
+        } catch {
+          // ended already
+        }
+      };
+      return { call: (method, path, body) => call(method, `${id}${path}`, body), end, windows: 1 };
     }
   }
 
@@ -591,14 +598,21 @@ async function webkitBrowser({ driver, mini }) {
       },
       async newTab() {
         const made = await call('POST', '/window/new', { type: 'tab' });
+        webdriver.windows++;
         await call('POST', '/window', { handle: made.handle });
         webdriver.current = made.handle;
         await call('POST', '/url', { url: frame ? frame : url });
         return wrap(webdriver, made.handle, url, frame);
       },
+      // The last window ends its MiniBrowser and its driver.
       async close() {
         await enter();
-        await call('DELETE', '/window');
+        if (--webdriver.windows > 0) {
+          await call('DELETE', '/window');
+        } else {
+          await call('DELETE', '');
+          webdriver.end();
+        }
         webdriver.current = null;
         page.closed = true;
       },
