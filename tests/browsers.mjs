@@ -142,6 +142,13 @@ const describe = (target) => (typeof target === 'string' ? target : JSON.stringi
 // each engine gives: evaluate, element (a handle on what findTarget finds)
 // and the engine's own input and pictures.
 function commonPage(page) {
+  const earlier = { requests: [], errors: [] };
+  const requestsInPage = () => page.evaluate(() => [
+    ...performance.getEntriesByType('resource').map((entry) => entry.name),
+    ...window.driverBlocked,
+  ]);
+  const errorsInPage = () => page.evaluate(() => window.driverErrors);
+  const { reload } = page;
   const common = {
     async waitFor(fn, arg, { timeout = 60000 } = {}) {
       const until = Date.now() + timeout;
@@ -225,14 +232,16 @@ function commonPage(page) {
     // What the page asked for besides itself: what it loaded, and what its
     // security policy refused.
     async requests() {
-      const inPage = await page.evaluate(() => [
-        ...performance.getEntriesByType('resource').map((entry) => entry.name),
-        ...window.driverBlocked,
-      ]);
-      return [...page.protocolRequests, ...inPage]
+      return [...page.protocolRequests, ...earlier.requests, ...await requestsInPage()]
         .filter((url) => url !== page.url && !/^(blob|data):/.test(url));
     },
-    errors: async () => [...page.protocolErrors, ...await page.evaluate(() => window.driverErrors)],
+    errors: async () => [...page.protocolErrors, ...earlier.errors, ...await errorsInPage()],
+    // What the page recorded is kept across a reload, which starts it anew.
+    async reload() {
+      earlier.requests.push(...await requestsInPage());
+      earlier.errors.push(...await errorsInPage());
+      await reload();
+    },
     fullPageHeight: () => page.evaluate(() => Math.ceil(document.documentElement.scrollHeight)),
   };
   return Object.assign(page, common);
