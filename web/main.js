@@ -131,7 +131,11 @@ function renderFiles() {
       announce($('folder-message'), say('removed', { name }));
       $('upload-file').focus();
     });
-    actions.append(get, remove);
+    // (the cell stays a table's cell: the buttons are laid out inside it)
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    buttons.append(get, remove);
+    actions.append(buttons);
   }
   $('files').hidden = files.length === 0;
   $('no-files').hidden = files.length > 0;
