@@ -400,10 +400,15 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
 // --- WebKitGTK, through WebKitWebDriver ---------------------------------------
 
 // An X server of its own: -displayfd has it take a display that is free,
-// so that cases side by side never race for one.
+// so that cases side by side never race for one. With no window manager, X
+// gives the keyboard focus to the window under the pointer, which stays in
+// the screen's middle: on a screen this small that is inside every window
+// (all stand at its corner, none smaller than MiniBrowser's least), so the
+// window a case switches to is raised and gets the focus, as a user's
+// click would give it. (Windows larger than the screen draw whole.)
 function startXvfb() {
   return new Promise((ready, failed) => {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1400x24', '-nolisten', 'tcp'],
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x1200x24', '-nolisten', 'tcp'],
       { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
     let said = '';
     let errors = '';
@@ -628,8 +633,19 @@ async function webkitBrowser({ driver, mini }) {
       async screenshot(path, { fullPage = false, clip } = {}) {
         let base64;
         if (clip) {
-          await page.evaluate((s) => document.querySelector(s).scrollIntoView(), clip);
-          base64 = await call('GET', `/element/${await page.element(clip)}/screenshot`);
+          // (WebKit's picture of an element comes out black once the page
+          // has scrolled: the window is made as tall as the element, which
+          // stands at its top, and its whole width is taken)
+          const [width, height] = await page.evaluate(() => [innerWidth, innerHeight]);
+          const box = await page.box(clip);
+          await page.setViewport(width, Math.ceil(box.height));
+          await page.evaluate((s) => new Promise((done) => {
+            document.querySelector(s).scrollIntoView({ block: 'start' });
+            requestAnimationFrame(() => requestAnimationFrame(done));
+          }), clip);
+          await enter();
+          base64 = await call('GET', '/screenshot');
+          await page.setViewport(width, height);
         } else {
           if (fullPage) {
             const [width] = await page.evaluate(() => [innerWidth]);
