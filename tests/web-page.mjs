@@ -27,10 +27,12 @@ const expected = (name) => readFileSync(join(expectedDir, name), 'utf8');
 const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 
 // Before the page's script: the page's output limit where a case sets one,
-// the APIs that the browser is to lack, removed, and every task of the main
+// the APIs that the browser is to lack, removed, a compiler of WebAssembly
+// that fails where a case asks for one, and every task of the main
 // thread over 50 ms noted, where the engine times them.
-function setUp({ limit, without }) {
+function setUp({ limit, without, compileFails }) {
   if (limit) window.mostrabyteOutputLimit = limit;
+  if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
   for (const name of without) {
     delete window[name];
     if (name in window) Object.defineProperty(window, name, { value: undefined, configurable: true });
@@ -50,8 +52,9 @@ const opened = [];
 // if given, is the page's output limit, and without the names of the APIs
 // that the browser is to lack.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
-  { limit = 0, without = [], ready = true } = {}) {
-  const page = await browser.open(pagePath, { viewport, locale, init: [[setUp, { limit, without }]] });
+  { limit = 0, without = [], compileFails = null, ready = true } = {}) {
+  const page = await browser.open(pagePath, { viewport, locale,
+    init: [[setUp, { limit, without, compileFails }]] });
   opened.push(page);
   if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
   return page;
@@ -562,7 +565,8 @@ const CASES = {
   // A browser without what the page uses finds a fallback, or a plain
   // message, never a blank page: without workers the programs run on the
   // page; without storage the folder lives as long as the page, and the
-  // page says so; without DecompressionStream the page says what it lacks.
+  // page says so; without DecompressionStream the page says what it lacks,
+  // and where the programs fail to start, why.
   async 'missing-apis'(page, browser) {
     const noWorker = await openPage(browser, undefined, 'en-US', { without: ['Worker'] });
     await generate(noWorker);
@@ -576,6 +580,12 @@ const CASES = {
     await noInflate.waitForTarget('#page-problem');
     assert.match(await noInflate.text('#page-problem'), /lacks DecompressionStream/);
     assert.equal(await noInflate.text('h1'), 'Mostrabyte and Preparadati');
+    // And where the programs cannot start at all, the page says why.
+    const noStart = await openPage(browser, undefined, 'en-US',
+      { without: ['Worker'], compileFails: 'out of memory', ready: false });
+    await noStart.waitForTarget('#page-problem');
+    assert.equal(await noStart.text('#page-problem'),
+      'The programs could not start in this browser (out of memory). A newer browser may do.');
   },
 
   // Two tabs of the page share one folder: what one writes, the other
