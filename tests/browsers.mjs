@@ -280,12 +280,12 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
     if (!launched.has(locale)) {
       launched.set(locale, engine === 'chromium'
         ? puppeteer.launch({
-          browser: 'chrome', executablePath: executable, headless: true,
+          browser: 'chrome', executablePath: executable, headless: true, timeout: 120000,
           // (as root, Chromium starts only without its sandbox)
           args: [...CHROMIUM_QUIET, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), `--lang=${locale}`, `--accept-lang=${locale},${language(locale)}`],
         })
         : puppeteer.launch({
-          browser: 'firefox', executablePath: executable, headless: true,
+          browser: 'firefox', executablePath: executable, headless: true, timeout: 120000,
           extraPrefsFirefox: {
             'intl.accept_languages': `${locale}, ${language(locale)}`,
             // The Clipboard API's reading, for the cases, without a prompt.
@@ -421,14 +421,21 @@ function startXvfb() {
   });
 }
 
-const freePort = () => new Promise((done, failed) => {
+// A port for a driver, below the range that the system hands out for port
+// 0 (where the other engines' own ports come from), picked by this process's
+// number, so that cases side by side try different ones; one in use is
+// passed over.
+const portIsFree = (port) => new Promise((done) => {
   const server = createServer();
-  server.on('error', failed);
-  server.listen(0, '127.0.0.1', () => {
-    const { port } = server.address();
-    server.close(() => done(port));
-  });
+  server.on('error', () => done(false));
+  server.listen(port, '127.0.0.1', () => server.close(() => done(true)));
 });
+async function freePort(attempt) {
+  for (let step = 0; ; step++) {
+    const port = 10000 + ((process.pid * 7 + (attempt * 64 + step) * 7919) % 20000);
+    if (await portIsFree(port)) return port;
+  }
+}
 
 // WebKitGTK takes the browser's language from the locale, which must be
 // there: each is made once, from the locales package's sources, into a
@@ -475,7 +482,7 @@ async function webkitBrowser({ driver, mini }) {
     folders.push(home);
     const { top, name } = localePath(locale);
     for (let attempt = 0; ; attempt++) {
-      const port = await freePort();
+      const port = await freePort(attempt);
       const process_ = spawn(driver, [`--port=${port}`], {
         stdio: ['ignore', 'ignore', 'pipe'], detached: true,
         env: {
@@ -497,8 +504,11 @@ async function webkitBrowser({ driver, mini }) {
           await sleep(50);
         }
       }
+      // A driver that could not listen ends at once: the one that answered
+      // was another's, on a port taken meanwhile.
+      await sleep(200);
       if (ended) {
-        if (attempt < 5) continue; // the port was taken meanwhile
+        if (attempt < 5) continue;
         throw new Error('WebKitWebDriver did not start');
       }
       const call = async (method, path, body) => {
