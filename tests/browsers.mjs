@@ -356,13 +356,30 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       // (and back to none, which is not screen: a PDF is printed with the media set)
       printMedia: engine === 'chromium' ? (on) => tab.emulateMediaType(on ? 'print' : null) : null,
       throttle: engine === 'chromium' ? (rate) => tab.emulateCPUThrottling(rate) : null,
-      // The accessibility tree's buttons and regions: [role, name].
+      // The accessibility tree's buttons and regions: [role, name]. Firefox
+      // gives no tree over BiDi, but finds nodes by role and by name: each
+      // button's and region's name as the page means it is kept where
+      // Firefox finds a node of that role by that name.
       accessibility: engine === 'chromium' ? async () => {
         const cdp = await tab.createCDPSession();
         const { nodes } = await cdp.send('Accessibility.getFullAXTree');
         await cdp.detach();
         return nodes.filter((node) => !node.ignored).map((node) => [node.role?.value, node.name?.value]);
-      } : null,
+      } : async () => {
+        const nodes = [];
+        for (const role of ['button', 'region']) {
+          for (const node of await tab.$$(`::-p-aria([role="${role}"])`)) {
+            const meant = await node.evaluate((e) => {
+              const by = e.getAttribute('aria-labelledby');
+              return (e.getAttribute('aria-label') ?? (by ? document.getElementById(by).textContent : e.textContent))
+                .trim().replace(/\s+/g, ' ');
+            });
+            const found = await tab.$$(`::-p-aria([name=${JSON.stringify(meant)}][role="${role}"])`);
+            nodes.push([role, found.length ? meant : null]);
+          }
+        }
+        return nodes;
+      },
       async clipboardText() {
         await tab.bringToFront();
         return tab.evaluate(() => navigator.clipboard.readText());
