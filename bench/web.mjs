@@ -39,17 +39,6 @@ const ms = (value) => (Number.isNaN(value) ? '—' : `${value.toFixed(1)} ms`);
 const size = statSync(page).size;
 console.log(`1. the page's one file: ${(size / 1000).toFixed(1)} KB (${size} bytes; goal <= 300 KB)`);
 
-// Before the page's script: every task over 50 ms noted from the start,
-// where the engine times them.
-function timeLongTasks() {
-  window.longTasks = null;
-  if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
-    window.longTasks = [];
-    new PerformanceObserver((list) => {
-      for (const e of list.getEntries()) window.longTasks.push({ startTime: e.startTime, duration: e.duration });
-    }).observe({ type: 'longtask', buffered: true });
-  }
-}
 // A user as quick as the page: Preparadati as soon as the page is ready,
 // then 5 as soon as its output is there. The driver's own round trips are
 // left out this way.
@@ -72,7 +61,7 @@ function quickUser() {
 // The page in a fresh profile, with file put in its folder as
 // File_NI_NegInt.dat.
 async function openWithFile(browser, file) {
-  const tab = await browser.open(page, { init: [[timeLongTasks]] });
+  const tab = await browser.open(page);
   await tab.waitFor(() => document.body.dataset.ready === 'true');
   await tab.upload('#upload-file', file);
   await tab.choose('#upload-name', 'File_NI_NegInt.dat');
@@ -124,11 +113,8 @@ for (const engine of engines) {
         });
         await tab.waitFor(() => document.body.dataset.ran === 'Mostrabyte 15' &&
           !document.body.dataset.running, null, { timeout: 120000 });
-        const [first, longest] = await tab.evaluate((since) => [
-          Number(document.body.dataset.firstShownAt),
-          window.longTasks && Math.max(0, ...window.longTasks.filter((e) => e.startTime >= since)
-            .map((e) => e.duration)),
-        ], pressed);
+        const first = Number(await tab.evaluate(() => document.body.dataset.firstShownAt));
+        const longest = await tab.longestTaskSince(pressed);
         r.large[rate].first.push(first - pressed);
         if (longest !== null) {
           r.timed = true;

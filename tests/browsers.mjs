@@ -60,13 +60,21 @@ export function findEngine(engine) {
 }
 
 // What runs in the page before its own script, in every engine: errors,
-// violations of the page's security policy, and each download the page
-// offers (its name and bytes, kept here: the save dialogs of the engines
-// differ, and the bytes are what the page gives).
+// violations of the page's security policy, each download the page offers
+// (its name and bytes, kept here: the save dialogs of the engines differ,
+// and the bytes are what the page gives), and, where the engine times them,
+// the main thread's tasks over 50 ms.
 function recorder() {
   window.driverErrors = [];
   window.driverBlocked = [];
   window.driverDownloads = [];
+  window.driverLongTasks = null;
+  if (PerformanceObserver.supportedEntryTypes?.includes('longtask')) {
+    window.driverLongTasks = [];
+    new PerformanceObserver((list) => {
+      for (const { startTime, duration } of list.getEntries()) window.driverLongTasks.push({ startTime, duration });
+    }).observe({ type: 'longtask', buffered: true });
+  }
   addEventListener('error', (event) => window.driverErrors.push(`error: ${event.message}`));
   addEventListener('unhandledrejection', (event) => window.driverErrors.push(`unhandled: ${event.reason}`));
   for (const level of ['error', 'warn']) {
@@ -149,28 +157,32 @@ function commonPage(page) {
   ]);
   const errorsInPage = () => page.evaluate(() => window.driverErrors);
   const { reload } = page;
+  async function setValue(target, value, events) {
+    await common.element(target);
+    await page.evaluate(([t, v, names]) => {
+      const e = window.driverFind(t);
+      e.focus();
+      e.value = v;
+      for (const name of names) e.dispatchEvent(new Event(name, { bubbles: true }));
+    }, [target, value, events]);
+  }
   const common = {
-    async waitFor(fn, arg, { timeout = 60000 } = {}) {
+    async waitFor(fn, arg, { timeout = 60000, what = `waiting for ${String(fn).slice(0, 200)}` } = {}) {
       const until = Date.now() + timeout;
       for (;;) {
         const value = await page.evaluate(fn, arg);
         if (value) return value;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${String(fn).slice(0, 200)}`);
+        if (Date.now() > until) throw new Error(`timed out: ${what}`);
         await sleep(25);
       }
     },
     // Waits for the target to be there and shown, then gives its handle.
     async element(target, { timeout = 30000 } = {}) {
-      const until = Date.now() + timeout;
-      for (;;) {
-        const found = await page.evaluate((t) => {
-          const e = window.driverFind(t);
-          return !!e && e.getClientRects().length > 0;
-        }, target);
-        if (found) return page.handle(target);
-        if (Date.now() > until) throw new Error(`no ${describe(target)} on the page`);
-        await sleep(25);
-      }
+      await common.waitFor((t) => {
+        const e = window.driverFind(t);
+        return !!e && e.getClientRects().length > 0;
+      }, target, { timeout, what: `no ${describe(target)} on the page` });
+      return page.handle(target);
     },
     waitForTarget: (target, options) => common.element(target, options),
     text: (selector) => page.evaluate((s) => document.querySelector(s).textContent, selector),
@@ -185,27 +197,11 @@ function commonPage(page) {
       const r = document.querySelector(s).getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height };
     }, selector),
-    // Sets a select's value as a choice from its list does.
-    async choose(target, value) {
-      await common.element(target);
-      await page.evaluate(([t, v]) => {
-        const e = window.driverFind(t);
-        e.focus();
-        e.value = v;
-        e.dispatchEvent(new Event('input', { bubbles: true }));
-        e.dispatchEvent(new Event('change', { bubbles: true }));
-      }, [target, String(value)]);
-    },
+    // Sets a select's value as a choice from its list does (input, then
+    // change).
+    choose: (target, value) => setValue(target, String(value), ['input', 'change']),
     // Replaces a field's text, as pasting over a selection of all of it.
-    async fill(target, value) {
-      await common.element(target);
-      await page.evaluate(([t, v]) => {
-        const e = window.driverFind(t);
-        e.focus();
-        e.value = v;
-        e.dispatchEvent(new Event('input', { bubbles: true }));
-      }, [target, value]);
-    },
+    fill: (target, value) => setValue(target, value, ['input']),
     focus: (selector) => page.evaluate((s) => document.querySelector(s).focus(), selector),
     // The file that clicking target makes the page offer: { name, bytes },
     // or, with digest, its size and SHA-256 in place of the bytes.
@@ -217,10 +213,8 @@ function commonPage(page) {
         const { name, blob } = window.driverDownloads[n];
         const bytes = new Uint8Array(await blob.arrayBuffer());
         if (!wantDigest) return { name, base64: window.driverBase64(bytes) };
-        {
-          const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-          return { name, size: bytes.length, sha256: [...hash].map((b) => b.toString(16).padStart(2, '0')).join('') };
-        }
+        const hash = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return { name, size: bytes.length, sha256: [...hash].map((b) => b.toString(16).padStart(2, '0')).join('') };
       }, [before, digest]);
       return digest ? got : { name: got.name, bytes: Buffer.from(got.base64, 'base64') };
     },
@@ -242,6 +236,11 @@ function commonPage(page) {
       earlier.errors.push(...await errorsInPage());
       await reload();
     },
+    // The longest task of the page's main thread that began after since
+    // (ms from its start; 0: none over 50 ms), or null where the engine
+    // does not time them.
+    longestTaskSince: (since) => page.evaluate((mark) => window.driverLongTasks && Math.max(0,
+      ...window.driverLongTasks.filter((task) => task.startTime >= mark).map((task) => task.duration)), since),
     fullPageHeight: () => page.evaluate(() => Math.ceil(document.documentElement.scrollHeight)),
   };
   return Object.assign(page, common);
@@ -282,7 +281,8 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         ? puppeteer.launch({
           browser: 'chrome', executablePath: executable, headless: true, timeout: 120000,
           // (as root, Chromium starts only without its sandbox)
-          args: [...CHROMIUM_QUIET, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), `--lang=${locale}`, `--accept-lang=${locale},${language(locale)}`],
+          args: [...CHROMIUM_QUIET, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+            `--lang=${locale}`, `--accept-lang=${locale},${language(locale)}`],
         })
         : puppeteer.launch({
           browser: 'firefox', executablePath: executable, headless: true, timeout: 120000,
@@ -332,10 +332,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         await (await page.element(target)).uploadFile(path);
       },
       setViewport: (width, height) => tab.setViewport({ width, height }),
-      async reload() {
-        await tab.reload();
-        await tab.evaluate(() => 0);
-      },
+      reload: () => tab.reload(),
       async newTab() {
         const other = await context.newPage();
         return wrap(other, url, script, context);
@@ -352,8 +349,8 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         }
       },
       pdf: async () => Buffer.from(await tab.pdf()),
-      // Print media, where the engine can show the page as printed.
-      // (and back to none, which is not screen: a PDF is printed with the media set)
+      // Print media, where the engine can show the page as printed; off is
+      // none, not screen, which a PDF would then be printed with.
       printMedia: engine === 'chromium' ? (on) => tab.emulateMediaType(on ? 'print' : null) : null,
       throttle: engine === 'chromium' ? (rate) => tab.emulateCPUThrottling(rate) : null,
       // The accessibility tree's buttons and regions: [role, name]. Firefox
@@ -381,7 +378,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         return nodes;
       },
       async clipboardText() {
-        await tab.bringToFront();
+        await toFront();
         return tab.evaluate(() => navigator.clipboard.readText());
       },
     };
@@ -458,16 +455,17 @@ async function freePort(attempt) {
 // there: each is made once, from the locales package's sources, into a
 // folder of the cases' own (the machine's own locales are left as they are).
 function localePath(locale) {
-  const name = `${locale.replace('-', '_')}.UTF-8`;
+  const source = locale.replace('-', '_');
+  const name = `${source}.UTF-8`;
   const top = join(tmpdir(), 'mostrabyte-webkit-locales');
   if (existsSync(join(top, name, 'LC_CTYPE'))) return { top, name };
-  if (!existsSync(`/usr/share/i18n/locales/${locale.replace('-', '_')}`)) {
+  if (!existsSync(`/usr/share/i18n/locales/${source}`)) {
     throw new Skip(`no sources for the locale ${name} (the locales package)`);
   }
   mkdirSync(top, { recursive: true });
   const building = mkdtempSync(join(top, `${name}.`));
   try {
-    execFileSync('localedef', ['-i', locale.replace('-', '_'), '-f', 'UTF-8', join(building, name)],
+    execFileSync('localedef', ['-i', source, '-f', 'UTF-8', join(building, name)],
       { stdio: 'ignore' });
   } catch {
     // localedef warns with a non-zero status; what it wrote is checked.
@@ -486,7 +484,18 @@ const KEYS = {
   Tab: '\uE004', Enter: '\uE007', ' ': ' ', Space: ' ', Backspace: '\uE003', Control: '\uE009',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Escape: '\uE00C',
 };
+// An element's reference, under the key WebDriver gives it (WebKitWebDriver
+// names the key its own way).
 const ELEMENT = 'element-6066-11e4-a452-ad208aea8ba8';
+const referenceOf = (found) => found && (found[ELEMENT] ?? Object.values(found)[0]);
+// Ends a driver and the MiniBrowser it started (its process group).
+function endGroup(child) {
+  try {
+    process.kill(-child.pid, 'SIGTERM');
+  } catch {
+    // ended already
+  }
+}
 
 async function webkitBrowser({ driver, mini }) {
   const x = await startXvfb();
@@ -542,14 +551,8 @@ async function webkitBrowser({ driver, mini }) {
       });
       const id = `/session/${made.sessionId}`;
       await call('POST', `${id}/timeouts`, { script: 120000, pageLoad: 60000 });
-      const end = () => {
-        try {
-          process.kill(-process_.pid, 'SIGTERM');
-        } catch {
-          // ended already
-        }
-      };
-      return { call: (method, path, body) => call(method, `${id}${path}`, body), end, windows: 1 };
+      return { call: (method, path, body) => call(method, `${id}${path}`, body), end: () => endGroup(process_),
+        windows: 1 };
     }
   }
 
@@ -557,18 +560,18 @@ async function webkitBrowser({ driver, mini }) {
     const { call } = webdriver;
     // Every command to this tab's window, and into the page's frame where
     // the page sits in one (a window narrower than MiniBrowser's own least).
-    let current = null;
+    let inFrame = false;
     const enter = async () => {
       if (webdriver.current !== handle) {
         await call('POST', '/window', { handle });
         webdriver.current = handle;
-        current = null;
+        inFrame = false;
       }
-      if (frame && current !== 'frame') {
+      if (frame && !inFrame) {
         await call('POST', '/frame', { id: null });
         const box = await call('POST', '/element', { using: 'css selector', value: 'iframe' });
         await call('POST', '/frame', { id: box });
-        current = 'frame';
+        inFrame = true;
       }
     };
     const actions = async (list) => {
@@ -596,8 +599,7 @@ async function webkitBrowser({ driver, mini }) {
         const found = await call('POST', '/execute/sync', {
           script: 'return window.driverFind(arguments[0]);', args: [target],
         });
-        // (WebKitWebDriver names the reference's key its own way)
-        return found && (found[ELEMENT] ?? Object.values(found)[0]);
+        return referenceOf(found);
       },
       async click(target) {
         const element = await page.element(target);
@@ -635,14 +637,14 @@ async function webkitBrowser({ driver, mini }) {
         await call('POST', '/window', { handle });
         await call('POST', '/refresh', {});
         webdriver.current = handle;
-        current = null;
+        inFrame = false;
       },
       async newTab() {
         const made = await call('POST', '/window/new', { type: 'tab' });
         webdriver.windows++;
         await call('POST', '/window', { handle: made.handle });
         webdriver.current = made.handle;
-        await call('POST', '/url', { url: frame ? frame : url });
+        await call('POST', '/url', { url: frame ?? url });
         return wrap(webdriver, made.handle, url, frame);
       },
       // The last window ends its MiniBrowser and its driver.
@@ -693,7 +695,7 @@ async function webkitBrowser({ driver, mini }) {
         const found = await call('POST', '/elements', { using: 'css selector', value: 'button, section, [role]' });
         const nodes = [];
         for (const reference of found) {
-          const element = reference[ELEMENT] ?? Object.values(reference)[0];
+          const element = referenceOf(reference);
           const shown = await call('POST', '/execute/sync', {
             script: 'return arguments[0].getClientRects().length > 0', args: [reference],
           });
@@ -729,11 +731,10 @@ async function webkitBrowser({ driver, mini }) {
       const webdriver = await session(locale);
       const handle = await webdriver.call('GET', '/window');
       webdriver.current = handle;
-      await webdriver.call('POST', '/window/rect', { width: viewport.width, height: viewport.height });
       await webdriver.call('POST', '/url', { url: 'about:blank' });
-      let page = await wrap(webdriver, handle, url, null);
-      await page.setViewport(viewport.width, viewport.height);
-      const width = await page.evaluate(() => innerWidth);
+      const blank = await wrap(webdriver, handle, url, null);
+      await blank.setViewport(viewport.width, viewport.height);
+      const width = await blank.evaluate(() => innerWidth);
       let frame = null;
       if (width > viewport.width) {
         // MiniBrowser's window is wider than a phone at least: the page in a
@@ -745,17 +746,10 @@ async function webkitBrowser({ driver, mini }) {
         await webdriver.call('POST', '/window/rect', { width: width + 100, height: viewport.height + 200 });
       }
       await webdriver.call('POST', '/url', { url: frame ?? url });
-      page = await wrap(webdriver, handle, url, frame);
-      return page;
+      return wrap(webdriver, handle, url, frame);
     },
     async close() {
-      for (const child of drivers) {
-        try {
-          process.kill(-child.pid, 'SIGTERM');
-        } catch {
-          // ended already
-        }
-      }
+      drivers.forEach(endGroup);
       x.stop();
       await sleep(100);
       for (const folder of folders) rmSync(folder, { recursive: true, force: true });

@@ -28,8 +28,7 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 
 // Before the page's script: the page's output limit where a case sets one,
 // the APIs that the browser is to lack, removed, a compiler of WebAssembly
-// that fails where a case asks for one, and every task of the main
-// thread over 50 ms noted, where the engine times them.
+// that fails where a case asks for one.
 function setUp({ limit, without, compileFails }) {
   if (limit) window.mostrabyteOutputLimit = limit;
   if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
@@ -37,20 +36,14 @@ function setUp({ limit, without, compileFails }) {
     delete window[name];
     if (name in window) Object.defineProperty(window, name, { value: undefined, configurable: true });
   }
-  window.longTasks = [];
-  window.longTasksTimed = !!PerformanceObserver.supportedEntryTypes?.includes('longtask');
-  if (window.longTasksTimed) {
-    new PerformanceObserver((list) => {
-      for (const entry of list.getEntries()) window.longTasks.push({ startTime: entry.startTime, duration: entry.duration });
-    }).observe({ type: 'longtask', buffered: true });
-  }
 }
 
 // The pages a case opened: each is checked at the end.
 const opened = [];
 // The browser's language is English unless a case asks for another; limit,
-// if given, is the page's output limit, and without the names of the APIs
-// that the browser is to lack.
+// if given, is the page's output limit, without the names of the APIs that
+// the browser is to lack, compileFails the reason WebAssembly's compiler
+// gives where it is to fail; ready waits for the page to be ready.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
   { limit = 0, without = [], compileFails = null, ready = true } = {}) {
   const page = await browser.open(pagePath, { viewport, locale,
@@ -163,12 +156,6 @@ async function marks(page) {
     .map((b) => [Number(b.dataset.line), Number(b.dataset.column), b.className.replace('mark mark-', '')]));
 }
 const explanation = (page) => page.innerText('#explain-body');
-
-// The page's main thread had no task over the limit since mark (ms).
-async function longestTaskSince(page, mark) {
-  return page.evaluate((since) => Math.max(0, ...window.longTasks
-    .filter((entry) => entry.startTime >= since).map((entry) => entry.duration)), mark);
-}
 
 async function generate(page) {
   await press(page, { role: 'button', name: 'Preparadati' }, 'Preparadati');
@@ -447,17 +434,14 @@ const CASES = {
     const data = randomBytes(5 << 20);
     await upload(page, 'File_NI_NegInt.dat', data);
     const want = expectedDump(data, 15);
-    const timed = await page.evaluate(() => window.longTasksTimed);
-    if (!timed) leftOut('no long-task timing here, so the page\'s longest task is not measured');
     if (!page.throttle) leftOut('no slowing of the CPU here: the run at 4x is left out');
     for (const rate of page.throttle ? [1, 4] : [1]) {
       if (page.throttle) await page.throttle(rate);
       const mark = await page.evaluate(() => performance.now());
       await select(page, 15);
-      if (timed) {
-        const longest = await longestTaskSince(page, mark);
-        assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
-      }
+      const longest = await page.longestTaskSince(mark);
+      if (longest === null) leftOut('no long-task timing here, so the page\'s longest task is not measured');
+      else assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
       if (page.throttle) await page.throttle(1);
     }
     const labels = ['HEX', 'DECIMALE', 'SIGN.DEC', 'ASCII', 'SHORT', 'INT'];
