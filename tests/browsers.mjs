@@ -627,6 +627,19 @@ async function webkitBrowser({ driver, mini }) {
         await call('POST', `/element/${element}/value`, { text: path });
       },
       async setViewport(width, height) {
+        if (frame) {
+          // The page's viewport is its frame, in a window large enough.
+          await enter();
+          await call('POST', '/frame', { id: null });
+          inFrame = false;
+          await call('POST', '/execute/sync', {
+            script: 'const box = document.querySelector("iframe"); box.width = arguments[0]; box.height = arguments[1];',
+            args: [width, height],
+          });
+          const { width: windowWidth } = await call('GET', '/window/rect');
+          await call('POST', '/window/rect', { width: windowWidth, height: height + 200 });
+          return;
+        }
         await enter();
         // The window is the viewport and MiniBrowser's own frame.
         await call('POST', '/window/rect', { width, height });
