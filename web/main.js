@@ -5,10 +5,13 @@
 //
 // Its test contract, set here alone: body[data-ready] once the programs can
 // run; body[data-ran] the command line of the last run shown, and
-// body[data-shown-at] when it was shown (ms from the page's opening);
-// body[data-running] while a program runs; body[data-taught], the command
-// line of the output whose items can be chosen; window.mostrabyteOutput(), the
-// bytes of the last standard output; window.mostrabyteChoose(line, column),
+// body[data-shown-at] when it was shown (ms from the page's opening), and
+// body[data-first-shown-at] when a long run's first screens were;
+// body[data-running] while a program runs; body[data-state] what the
+// status line says (none, running, ended, stopped, failed);
+// body[data-taught], the command line of the output whose items can be
+// chosen; window.mostrabyteOutput(), the bytes of the standard output
+// shown; window.mostrabyteChoose(line, column),
 // an item chosen as by a click. A test may set
 // window.mostrabyteOutputLimit before the page's script runs.
 import { catalog, SELECTIONS, TABLE } from './catalog.js';
@@ -18,6 +21,7 @@ import { createFolder } from './folder.js';
 import { bytesOf, indexOutput, lineBytes } from './output-index.js';
 import { createOutputView, shownText } from './output-view.js';
 import { createPrograms, missingFeature } from './programs.js';
+import { createRuns, statusOf } from './runs.js';
 import { createTeacher } from './teach.js';
 import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
 
@@ -70,9 +74,11 @@ const view = createOutputView($('stdout'));
 const teacher = createTeacher(
   { body: $('explain-body'), holds: $('holds'), sections: $('sections-list'), panel: $('explain') },
   view, say, catalog.homeGlyphs,
-  (line) => (shown ? shownText(lineBytes(shown.output, shown.index, line)) : ''),
+  (line) => {
+    const output = runs.shown()?.output;
+    return output ? shownText(lineBytes(output.stdout, output.index, line)) : '';
+  },
 );
-let shown = null; // { commandLine, output, index, status }
 let programs = null;
 
 // --- The folder's table ---
@@ -91,16 +97,20 @@ function breakableName(name) {
   return cell;
 }
 
-// A download is made when it is asked for, from the file's bytes as they
-// are.
-function download(name, bytes, type = 'application/octet-stream') {
-  const url = URL.createObjectURL(new Blob(Array.isArray(bytes) ? bytes : [bytes], { type }));
+// A download is made when it is asked for: a link to url, clicked.
+function offer(name, url) {
   const link = document.createElement('a');
   link.href = url;
   link.download = name;
   document.body.append(link);
   link.click();
   link.remove();
+}
+
+// A file of the folder, from its bytes as they are.
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  offer(name, url);
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
@@ -126,7 +136,7 @@ function renderFiles() {
     remove.textContent = say('remove');
     remove.setAttribute('aria-label', say('removeLabel', { name }));
     remove.addEventListener('click', async () => {
-      if (running) return;
+      if (running()) return;
       await folder.remove(name);
       announce($('folder-message'), say('removed', { name }));
       $('upload-file').focus();
@@ -144,23 +154,45 @@ function renderFiles() {
 
 // --- Running a program ---
 
+const runs = createRuns();
+// What the console shows: the output of runs.shown(), or nothing.
+const NOTHING = { blocks: [], blockSize: 1, size: 0 };
+const shownOutput = () => runs.shown()?.output ?? null;
+const running = () => runs.running() !== null;
+
 // While a program runs, the controls that would start another, or change
 // the folder, say they are unavailable (and do nothing); they keep the
 // focus, so that the keyboard stays where it was.
-function setRunning(commandLine) {
-  const running = commandLine !== null;
+function showRunning() {
+  const run = runs.running();
   for (const button of document.querySelectorAll('.run, #upload, #empty-folder, .actions button')) {
-    if (running) button.setAttribute('aria-disabled', 'true');
+    if (run) button.setAttribute('aria-disabled', 'true');
     else button.removeAttribute('aria-disabled');
   }
-  $('stop').disabled = !running;
-  $('running').hidden = !running;
-  if (running) {
-    $('running').textContent = say('running', { command: commandLine });
-    document.body.dataset.running = commandLine;
+  $('stop').disabled = !run;
+  $('running').hidden = !run;
+  if (run) {
+    $('running').textContent = say('running', { command: run.commandLine });
+    document.body.dataset.running = run.commandLine;
   } else {
     delete document.body.dataset.running;
   }
+  showStatus();
+}
+
+// The status line: "running" while a program runs, else the shown run's
+// exit status, or that it was stopped or failed.
+function showStatus() {
+  const status = statusOf(runs);
+  const words = { none: 'noStatusYet', running: 'statusRunning', stopped: 'statusStopped', failed: 'statusFailed' };
+  if (status.state === 'ended') {
+    delete $('status').dataset.text; // a number now, in no language
+    $('status').textContent = status.status === null ? '–' : String(status.status);
+  } else {
+    $('status').dataset.text = words[status.state];
+    $('status').textContent = say(words[status.state]);
+  }
+  document.body.dataset.state = status.state;
 }
 
 function jumpButton(text, label, line) {
@@ -176,140 +208,166 @@ function jumpButton(text, label, line) {
 function renderJumps() {
   const jumps = $('jumps');
   jumps.replaceChildren();
-  if (!shown || shown.index.lineCount < 2) return;
+  const output = shownOutput();
+  if (!output || output.index.lineCount < 2) return;
   jumps.append(jumpButton(say('top'), say('top'), 0));
-  for (const { label, line } of shown.index.sections) {
+  for (const { label, line } of output.index.sections) {
     jumps.append(jumpButton(sectionName(label), label, line));
   }
-  jumps.append(jumpButton(say('end'), say('end'), shown.index.lineCount - 1));
-}
-
-function outputText() {
-  return shown ? new TextDecoder().decode(bytesOf(shown.output, 0, shown.output.size)) : '';
+  jumps.append(jumpButton(say('end'), say('end'), output.index.lineCount - 1));
 }
 
 // The print copy: the whole output, where it is not too long.
-function renderPrint() {
-  const lines = shown.index.lineCount;
+function renderPrint(output) {
+  const lines = output.index.lineCount;
   $('print-output').textContent = lines <= PRINT_LINES
-    ? shownText(bytesOf(shown.output, 0, shown.output.size))
+    ? shownText(bytesOf(output.stdout, 0, output.stdout.size))
     : say('printTooLong', { lines });
 }
 
-function show(commandLine, result, taught = { kind: null }) {
-  $('command-line').textContent = `$ ${commandLine}`;
-  const output = result.stdout;
-  shown = { commandLine, output, index: result.index, status: result.status };
-  const stderr = new TextDecoder().decode(bytesOf(result.stderr, 0, result.stderr.size));
-  $('stderr').textContent = stderr;
-  delete $('status').dataset.text; // a number now, in no language
-  $('status').textContent = result.status === null ? '–' : String(result.status);
-  announce($('cut-note'), result.cut ? say('cutNote', { limit: sizeText(OUTPUT_LIMIT) }) : '');
-  $('copy').disabled = false;
-  $('save').disabled = false;
-  // The output is drawn with the next frame, and the run's first line, the
-  // command and the header, comes into view; the rest takes tasks of its
-  // own, so that none keeps the page busy long: the jumps, the print copy
-  // and the summary; then the teacher's map.
-  const draw = () => {
-    view.show(output, result.index);
+// Save and Copy take the shown output from one Blob, made when first asked
+// for and let go when another output is shown.
+let saved = null; // { showing, blob, url }
+function savedBlob() {
+  const showing = runs.shown();
+  if (saved?.showing !== showing) {
+    letGo();
+    const blob = new Blob(showing.output.stdout.blocks, { type: 'text/plain;charset=utf-8' });
+    saved = { showing, blob, url: URL.createObjectURL(blob) };
+  }
+  return saved;
+}
+function letGo() {
+  if (saved) URL.revokeObjectURL(saved.url);
+  saved = null;
+}
+
+// What the console says of a run that ended without its output: stopped
+// (with the first screens it had shown, if any) or failed.
+function endedText(showing) {
+  const { run, output } = showing;
+  if (run.phase === 'failed') return say('failed', { command: run.commandLine, error: run.error });
+  return output ? say('stoppedShown', { command: run.commandLine, size: output.stdout.size })
+    : say('stopped', { command: run.commandLine });
+}
+
+// Shows a run's output as runs gave it: first screens, the whole output,
+// or a run that was stopped or failed. Work put off for later (a long
+// output is drawn with the next frame; the jumps, the print copy, the
+// summary and the teacher's map take tasks of their own, so that none
+// keeps the page busy long) is dropped if another showing came meanwhile.
+function present(showing, taught = { kind: null }) {
+  if (saved && saved.showing.output !== showing.output) letGo();
+  const { run, output, complete } = showing;
+  const result = complete ? run.result : null;
+  const stdout = output?.stdout ?? NOTHING;
+  const index = output?.index ?? indexOutput(NOTHING);
+  $('command-line').textContent = `$ ${run.commandLine}`;
+  $('stderr').textContent = result ? new TextDecoder().decode(bytesOf(result.stderr, 0, result.stderr.size)) : '';
+  announce($('cut-note'), result?.cut ? say('cutNote', { limit: sizeText(OUTPUT_LIMIT) }) : '');
+  $('copy').disabled = !output;
+  $('save').disabled = !output;
+  showStatus();
+  const final = run.phase !== 'running';
+  if (final && !complete) announce($('notice'), endedText(showing));
+  if (!complete) teacher.show(null);
+  const later = (fn) => () => runs.current(showing) && fn();
+  const draw = later(() => {
+    view.show(stdout, index);
     $('command-line').scrollIntoView({ block: 'start' });
-    document.body.dataset.ran = commandLine;
-    document.body.dataset.shownAt = performance.now().toFixed(1);
+    if (final) {
+      document.body.dataset.ran = run.commandLine;
+      document.body.dataset.shownAt = performance.now().toFixed(1);
+    } else {
+      document.body.dataset.firstShownAt = performance.now().toFixed(1);
+    }
     setTimeout(rest, 0);
-  };
-  // (A short output at once, with no frame to wait for.)
-  if (result.index.lineCount > 10000) requestAnimationFrame(draw);
-  const rest = () => {
+  });
+  const rest = later(() => {
     renderJumps();
-    renderPrint();
-    const lines = result.index.lineCount;
-    $('summary').textContent = [
-      result.cut ? say('summaryCut', { command: commandLine, lines })
-        : say('summary', { command: commandLine, lines, status: result.status }),
-      stderr.trim(),
+    if (output) renderPrint(output);
+    else $('print-output').textContent = '';
+    if (!final) return;
+    const lines = index.lineCount;
+    $('summary').textContent = !complete ? endedText(showing) : [
+      result.cut ? say('summaryCut', { command: run.commandLine, lines })
+        : say('summary', { command: run.commandLine, lines, status: result.status }),
+      $('stderr').textContent.trim(),
     ].filter(Boolean).join(' ');
-    setTimeout(() => {
+    if (!complete) return;
+    setTimeout(later(() => {
       teacher.show(taught.kind, taught.selection, taught.data, taught.feeds);
-      document.body.dataset.taught = commandLine;
-    }, 0);
-  };
-  if (result.index.lineCount <= 10000) draw();
+      document.body.dataset.taught = run.commandLine;
+    }), 0);
+  });
+  // (A short output at once, with no frame to wait for.)
+  if (index.lineCount > 10000 || !final) requestAnimationFrame(draw);
+  else draw();
 }
 
 // The first screens of a long run, while the program still writes.
-function showFirst(commandLine, bytes) {
-  const output = { blocks: [bytes], blockSize: bytes.byteLength, size: bytes.byteLength };
-  $('command-line').textContent = `$ ${commandLine}`;
-  requestAnimationFrame(() => {
-    view.show(output, indexOutput(output));
-    $('command-line').scrollIntoView({ block: 'start' });
-    document.body.dataset.firstShownAt = performance.now().toFixed(1);
-  });
+function showFirst(run, bytes) {
+  const stdout = { blocks: [bytes], blockSize: bytes.byteLength, size: bytes.byteLength };
+  const showing = runs.first(run.id, { stdout, index: indexOutput(stdout) });
+  if (showing) present(showing);
 }
-
-let running = false; // set at once, so that a second press is never a second run
 
 async function runProgram(name, args) {
-  if (!programs || running) return;
-  running = true;
-  try {
-    await runOnce(name, args);
-  } finally {
-    running = false;
-  }
-}
-
-async function runOnce(name, args) {
+  if (!programs) return;
   const commandLine = commandLineOf(name, args);
-  announce($('notice'), '');
-  const files = folder.snapshot();
   const selection = name === 'Mostrabyte' && args.length ? Number.parseInt(args[0], 10) : NaN;
   const file = catalog.selections.find((s) => s.number === selection)?.file;
-  if (file && files.has(file)) {
-    const bound = dumpBound(selection, files.get(file).byteLength);
+  // Mostrabyte reads the file of its selection and nothing else; Preparadati
+  // reads none. Only that file goes to the programs.
+  const data = file && folder.get(file);
+  const run = runs.start(commandLine);
+  if (!run) return; // one runs already: a second press is never a second run
+  announce($('notice'), '');
+  if (data) {
+    const bound = dumpBound(selection, data.byteLength);
     if (bound > OUTPUT_LIMIT) {
       announce($('notice'), say('tooLarge', { file, size: sizeText(bound), limit: sizeText(OUTPUT_LIMIT) }));
     }
   }
-  setRunning(commandLine);
-  let result;
+  showRunning();
+  let answer;
   try {
-    result = await programs.run({
+    answer = await programs.run({
       name,
       args,
-      files,
+      files: data ? new Map([[file, data]]) : new Map(),
       environment: [`LANG=${PROGRAM_LOCALES[language]}`],
       limit: OUTPUT_LIMIT,
       labels: catalog.sections.map((s) => s.label),
       explained: file,
-      onFirst: (bytes) => showFirst(commandLine, bytes),
+      onFirst: (bytes) => showFirst(run, bytes),
     });
   } catch (error) {
-    result = { error: String(error?.message ?? error) };
+    answer = { error: String(error?.message ?? error) };
   }
-  setRunning(null);
-  // The run is over before it is shown: the next may start the moment it
-  // is there, on the folder as this run left it.
-  running = false;
-  if (result.stopped || (result.error && !result.stdout)) {
-    const text = result.stopped ? say('stopped', { command: commandLine })
-      : say('failed', { command: commandLine, error: result.error });
-    announce($('notice'), text);
-    $('summary').textContent = text;
-    document.body.dataset.ran = commandLine;
+  if (answer.stopped) return; // (Stop has shown it)
+  if (answer.error && !answer.stdout) {
+    const showing = runs.fail(run.id, answer.error);
+    if (showing) {
+      showRunning();
+      present(showing);
+    }
     return;
   }
+  const showing = runs.result(run.id, answer, { stdout: answer.stdout, index: answer.index });
+  if (!showing) return;
+  // The run is over before it is shown: the next may start the moment it
+  // is there, on the folder as this run left it.
+  showRunning();
+  folder.apply(new Map(answer.written), answer.removed);
   // A whole dump, or the table, is explained item by item.
   let taught = { kind: null };
-  if (file && files.has(file) && result.status === 0 && !result.cut) {
-    taught = { kind: 'dump', selection, data: files.get(file), feeds: result.feeds };
-  } else if (name === 'Mostrabyte' && selection === TABLE && result.status === 0) {
+  if (data && answer.status === 0 && !answer.cut) {
+    taught = { kind: 'dump', selection, data, feeds: answer.feeds };
+  } else if (name === 'Mostrabyte' && selection === TABLE && answer.status === 0) {
     taught = { kind: 'table' };
   }
-  const keeping = folder.apply(new Map(result.written), result.removed);
-  show(commandLine, result, taught);
-  await keeping;
+  present(showing, taught);
 }
 
 // --- Language ---
@@ -367,19 +425,29 @@ $('other-form').addEventListener('submit', (event) => {
   runProgram('Mostrabyte', argument === '' ? [] : [argument]);
 });
 
-$('stop').addEventListener('click', () => programs?.stop());
+// Stop ends the run that runs, whatever it is doing: waiting for the
+// programs to start, or running; what it had shown stays, as its own.
+$('stop').addEventListener('click', () => {
+  const showing = runs.stop();
+  if (!showing) return;
+  programs.stop();
+  showRunning();
+  present(showing);
+});
 
 $('stdout').addEventListener('keydown', (event) => {
   if (teacher.key(event)) event.preventDefault();
 });
 
 $('copy').addEventListener('click', async () => {
-  if (!shown) return;
-  if (shown.output.size > COPY_LIMIT) {
-    announce($('notice'), say('copyTooLarge', { size: sizeText(shown.output.size) }));
+  const output = shownOutput();
+  if (!output) return;
+  const { size } = output.stdout;
+  if (size > COPY_LIMIT) {
+    announce($('notice'), say('copyTooLarge', { size: sizeText(size) }));
     return;
   }
-  const text = outputText();
+  const text = new TextDecoder().decode(bytesOf(output.stdout, 0, size));
   try {
     await navigator.clipboard.writeText(text);
   } catch {
@@ -396,18 +464,19 @@ $('copy').addEventListener('click', async () => {
       return;
     }
   }
-  announce($('notice'), say('copied', { size: shown.output.size }));
+  announce($('notice'), say('copied', { size }));
 });
 
+// Standard output as the program wrote it, named for the run shown.
 $('save').addEventListener('click', () => {
-  if (!shown) return;
-  const stem = shown.commandLine.replace(/[^\w.-]+/g, '-');
-  download(`${stem}.txt`, shown.output.blocks, 'text/plain;charset=utf-8');
+  if (!shownOutput()) return;
+  const stem = runs.shown().run.commandLine.replace(/[^\w.-]+/g, '-');
+  offer(`${stem}.txt`, savedBlob().url);
 });
 
 $('upload-form').addEventListener('submit', async (event) => {
   event.preventDefault();
-  if (running) return;
+  if (running()) return;
   const chosen = $('upload-file').files[0];
   if (!chosen) {
     $('upload-file').focus();
@@ -425,7 +494,7 @@ $('upload-form').addEventListener('submit', async (event) => {
 });
 
 $('empty-folder').addEventListener('click', async () => {
-  if (running) return;
+  if (running()) return;
   await folder.clear();
   announce($('folder-message'), say('emptied'));
 });
@@ -435,7 +504,10 @@ folder.onChange(({ fromAnotherTab }) => {
   if (fromAnotherTab) announce($('folder-message'), say('otherTab'));
 });
 
-window.mostrabyteOutput = () => (shown ? bytesOf(shown.output, 0, shown.output.size) : null);
+window.mostrabyteOutput = () => {
+  const output = shownOutput();
+  return output ? bytesOf(output.stdout, 0, output.stdout.size) : null;
+};
 // Chooses the item at a line and column as a click does; returns the
 // milliseconds that choosing and explaining took.
 window.mostrabyteChoose = (line, column) => {
@@ -456,7 +528,7 @@ if (!missing) {
 }
 fillSelections();
 showLanguage();
-setRunning(null);
+showRunning();
 if (missing) {
   announce($('page-problem'), say('missingFeature', { feature: missing }));
 } else {

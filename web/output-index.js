@@ -5,8 +5,8 @@
 
 const LINE_FEED = 0x0a;
 
-// A growable list of offsets, given back as 32-bit numbers where they all
-// fit (half the memory of a dump's millions of lines).
+// A growable list of offsets, given back in the narrowest array that holds
+// the last (and so every one): 16 or 32 bits where they fit.
 function offsets() {
   let values = new Float64Array(1024);
   let count = 0;
@@ -19,8 +19,11 @@ function offsets() {
       }
       values[count++] = value;
     },
-    done: () => (count === 0 || values[count - 1] < 2 ** 32
-      ? new Uint32Array(values.subarray(0, count)) : values.slice(0, count)),
+    done() {
+      const last = count === 0 ? 0 : values[count - 1];
+      const Narrowest = last < 2 ** 16 ? Uint16Array : last < 2 ** 32 ? Uint32Array : Float64Array;
+      return new Narrowest(values.subarray(0, count));
+    },
   };
 }
 

@@ -14,81 +14,126 @@ export function missingFeature() {
   return null;
 }
 
+const reason = (thrown) => String(thrown?.message ?? thrown);
+
 // workerScript: the worker's script; modules: name to the compressed
-// module text. Returns { ready, run(request), stop(), busy() }.
+// module text. Returns { ready, run(request), stop() }.
 export function createPrograms(workerScript, modules) {
   let worker = null;
   let local = null; // the worker's code on the page, where there are no workers
   let ready = null;
-  let pending = null; // { id, resolve }
+  // The run waiting for its answer: { id, resolve, onFirst, posted }. Every
+  // run gets one answer, once: its result, { stopped: true } or { error }.
+  let pending = null;
   let nextId = 1;
 
+  const settle = (answer) => {
+    const { resolve } = pending;
+    pending = null;
+    resolve(answer);
+  };
   const answer = (message) => {
-    if (message.type === 'first' && pending && message.id === pending.id) {
-      pending.onFirst?.(message.bytes);
-    } else if (message.type === 'result' && pending && message.id === pending.id) {
-      const { resolve } = pending;
-      pending = null;
-      resolve(message);
-    }
+    if (!pending || message.id !== pending.id) return; // a run that is over
+    if (message.type === 'first') pending.onFirst?.(message.bytes);
+    else if (message.type === 'result') settle(message);
   };
 
   async function start() {
-    const script = workerScript;
     if (typeof Worker === 'undefined') {
       const element = document.createElement('script');
-      element.textContent = script;
+      element.textContent = workerScript;
       document.head.append(element);
       local = globalThis.mostrabyteWorker;
       await local.handle({ type: 'init', modules }, () => {});
       return;
     }
-    const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
-    worker = new Worker(url);
+    const url = URL.createObjectURL(new Blob([workerScript], { type: 'text/javascript' }));
+    const started = new Worker(url);
+    worker = started;
     URL.revokeObjectURL(url);
     await new Promise((resolve, reject) => {
-      worker.onmessage = (event) => {
+      started.onmessage = (event) => {
         if (event.data.type === 'ready') resolve();
         else if (event.data.type === 'failed') reject(new Error(event.data.error));
         else answer(event.data);
       };
-      worker.onerror = (event) => {
+      // A worker that fails outside a run's own answer fails the run that
+      // waits (or its start), and a new one takes its place.
+      started.onerror = (event) => {
         event.preventDefault();
-        if (pending) answer({ type: 'result', id: pending.id, error: event.message || 'the worker failed' });
-        reject(new Error(event.message || 'the worker failed'));
+        const error = event.message || 'the worker failed';
+        reject(new Error(error));
+        if (pending?.posted) {
+          settle({ type: 'result', id: pending.id, error });
+          restart();
+        }
       };
-      worker.postMessage({ type: 'init', modules });
+      // An answer that could not be read here.
+      started.onmessageerror = () => {
+        if (pending?.posted) settle({ type: 'result', id: pending.id, error: 'its answer could not be read' });
+      };
+      started.postMessage({ type: 'init', modules });
     });
+  }
+
+  function restart() {
+    worker?.terminate();
+    worker = null;
+    ready = start();
+    ready.catch(() => {}); // (said by the run that waits for it)
   }
 
   ready = start();
 
   return {
-    ready,
-    busy: () => pending !== null,
+    get ready() {
+      return ready;
+    },
     // request: { name, args, files: Map, environment, limit, labels,
-    // onFirst(bytes) }. Resolves with the result, or { stopped: true } after
-    // stop().
-    async run({ onFirst, ...request }) {
-      await ready;
-      if (pending) throw new Error('a program is running already');
+    // explained, onFirst(bytes) }. Resolves with the result, { stopped:
+    // true } after stop(), or { error } where the run could not be had.
+    run({ onFirst, ...request }) {
+      if (pending) return Promise.reject(new Error('a program is running already'));
       const id = nextId++;
-      const message = { type: 'run', id, ...request, files: [...request.files] };
       const result = new Promise((resolve) => {
-        pending = { id, resolve, onFirst };
+        pending = { id, resolve, onFirst, posted: false };
       });
-      if (local) local.handle(message, (reply) => answer(reply));
-      else worker.postMessage(message);
+      const mine = pending;
+      const message = { type: 'run', id, ...request, files: [...request.files] };
+      ready.then(
+        () => {
+          if (pending !== mine) return; // stopped while the programs started
+          mine.posted = true;
+          const failed = (thrown) => answer({ type: 'result', id, error: reason(thrown) });
+          if (!local) {
+            try {
+              worker.postMessage(message);
+            } catch (thrown) {
+              failed(thrown);
+            }
+            return;
+          }
+          // (the folder's own bytes stay the page's: the run gets a copy, as
+          // through a worker)
+          const copied = { ...message, files: message.files.map(([file, bytes]) => [file, bytes.slice()]) };
+          local.handle(copied, (reply) => answer(reply)).catch(failed);
+        },
+        (thrown) => {
+          if (pending === mine) settle({ type: 'result', id, error: reason(thrown) });
+        },
+      );
       return result;
     },
-    // Ends the running program: the worker goes, a new one comes.
+    // Ends the running program, or the run that waits for the programs to
+    // start: it is answered { stopped: true }. A worker that ran it goes,
+    // and a new one comes. (On the page itself a program cannot be ended:
+    // its answer is only left unheard.)
     stop() {
-      if (!pending || local) return;
-      worker.terminate();
-      const { resolve } = pending;
-      pending = null;
-      resolve({ stopped: true });
-      ready = start();
+      if (!pending) return false;
+      const { posted } = pending;
+      settle({ stopped: true });
+      if (posted && !local) restart();
+      return true;
     },
   };
 }

@@ -59,7 +59,7 @@ function terminal(limit, onFirst = null) {
 }
 
 // Runs the compiled program name with args in a folder of files (file name
-// to bytes). Returns what it wrote on each stream, in blocks, its exit
+// to bytes, or to an ArrayBuffer that becomes the file without a copy). Returns what it wrote on each stream, in blocks, its exit
 // status (null where it did not end by itself), whether standard output
 // reached limit (and the program was ended there), a thrown error's text,
 // and what it changed in the folder: the files written (name to bytes) and

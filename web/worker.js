@@ -24,32 +24,28 @@ async function inflate(text) {
   return new Uint8Array(await new Response(inflater.readable).arrayBuffer());
 }
 
-// Answers one message through reply(message, transfer).
-async function handle(message, reply) {
-  if (message.type === 'init') {
-    for (const [name, text] of Object.entries(message.modules)) {
-      compiled[name] = await WebAssembly.compile(await inflate(text));
-    }
-    reply({ type: 'ready' }, []);
-    return;
-  }
+// The folder a run gets, name to bytes: each file's bytes go to the WASI
+// library's file as they are, with no copy (they are the worker's own).
+const ownBuffer = (bytes) =>
+  (bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength ? bytes.buffer : bytes);
+
+// One run, its whole answer: the program's run, the index of its output, the
+// line feeds of the file explained, and the posting of the result. Whatever
+// fails in any of them is that run's error.
+async function runOne(message, reply) {
   const { id, name, args, files, environment, limit, labels, explained } = message;
-  let result;
-  try {
-    // The first screens go to the page while the program still writes.
-    const onFirst = (bytes) => reply({ type: 'first', id, bytes }, [bytes.buffer]);
-    result = await run(compiled[name], name, args, new Map(files), { environment, limit, onFirst });
-  } catch (thrown) {
-    reply({ type: 'result', id, error: String(thrown?.message ?? thrown) }, []);
-    return;
-  }
+  const folder = new Map(files);
+  // The first screens go to the page while the program still writes.
+  const onFirst = (bytes) => reply({ type: 'first', id, bytes }, [bytes.buffer]);
+  const given = new Map([...folder].map(([file, bytes]) => [file, ownBuffer(bytes)]));
+  const result = await run(compiled[name], name, args, given, { environment, limit, onFirst });
   const output = { ...result.stdout, blockSize: BLOCK };
   const stderr = { ...result.stderr, blockSize: BLOCK };
   const index = indexOutput(output, labels);
   const written = [...result.written];
   // The line feeds of the file that the page explains, found here, off the
   // page's thread.
-  const file = explained && new Map(files).get(explained);
+  const file = explained && folder.get(explained);
   const feeds = file ? lineFeeds(file) : null;
   reply(
     {
@@ -75,10 +71,32 @@ async function handle(message, reply) {
   );
 }
 
+// Answers one message through reply(message, transfer).
+async function handle(message, reply) {
+  if (message.type === 'init') {
+    const names = Object.keys(message.modules);
+    const modules = await Promise.all(names.map(async (name) =>
+      WebAssembly.compile(await inflate(message.modules[name]))));
+    names.forEach((name, i) => {
+      compiled[name] = modules[i];
+    });
+    reply({ type: 'ready' }, []);
+    return;
+  }
+  try {
+    await runOne(message, reply);
+  } catch (thrown) {
+    reply({ type: 'result', id: message.id, error: String(thrown?.message ?? thrown) }, []);
+  }
+}
+
 globalThis.mostrabyteWorker = { handle };
 if (typeof WorkerGlobalScope !== 'undefined' && globalThis instanceof WorkerGlobalScope) {
-  // A failure to start is told to the page, which waits for the worker.
+  // A failure to start is told to the page, which waits for the worker; a
+  // run's own failure is its answer (above).
   globalThis.onmessage = (event) =>
     handle(event.data, (message, transfer) => globalThis.postMessage(message, transfer)).catch((thrown) =>
-      globalThis.postMessage({ type: 'failed', error: String(thrown?.message ?? thrown) }));
+      globalThis.postMessage(event.data.type === 'init'
+        ? { type: 'failed', error: String(thrown?.message ?? thrown) }
+        : { type: 'result', id: event.data.id, error: String(thrown?.message ?? thrown) }));
 }
