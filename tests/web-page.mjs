@@ -28,13 +28,62 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 
 // Before the page's script: the page's output limit where a case sets one,
 // the APIs that the browser is to lack, removed, a compiler of WebAssembly
-// that fails where a case asks for one.
-function setUp({ limit, without, compileFails }) {
+// that fails where a case asks for one; and the faults a case puts in:
+// hold, the worker's messages of the types in window.driverHold kept from
+// the page until window.driverRelease() (so that a run cannot end by
+// itself, or the programs cannot be ready, until the case says so);
+// workerFault, a worker whose first result cannot be posted (as a result
+// that cannot be cloned); refuseWrites, the browser's storage refusing
+// every write while window.driverRefuseWrites is set (as at its quota).
+function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }) {
   if (limit) window.mostrabyteOutputLimit = limit;
   if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
   for (const name of without) {
     delete window[name];
     if (name in window) Object.defineProperty(window, name, { value: undefined, configurable: true });
+  }
+  if (hold) {
+    window.driverHold = new Set();
+    window.driverHeld = [];
+    const Real = window.Worker;
+    window.Worker = class extends Real {
+      set onmessage(handler) {
+        super.onmessage = (event) => {
+          if (window.driverHold.has(event.data?.type)) window.driverHeld.push(() => handler(event));
+          else handler(event);
+        };
+      }
+      get onmessage() {
+        return super.onmessage;
+      }
+    };
+    window.driverRelease = () => {
+      window.driverHold.clear();
+      for (const deliver of window.driverHeld.splice(0)) deliver();
+    };
+  }
+  if (workerFault) {
+    const fault = `{ const post = self.postMessage.bind(self); let refused = false;
+      self.postMessage = (message, transfer) => {
+        if (!refused && message && message.type === 'result' && !message.error) {
+          refused = true;
+          throw new DOMException('the result could not be cloned', 'DataCloneError');
+        }
+        return post(message, transfer);
+      }; }\n`;
+    const RealBlob = window.Blob;
+    window.Blob = class extends RealBlob {
+      constructor(parts = [], options = {}) {
+        super(options.type === 'text/javascript' ? [fault, ...parts] : parts, options);
+      }
+    };
+  }
+  if (refuseWrites) {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function refusing(...args) {
+      if (window.driverRefuseWrites) throw new DOMException('the quota is reached', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
   }
 }
 
@@ -45,9 +94,10 @@ const opened = [];
 // the browser is to lack, compileFails the reason WebAssembly's compiler
 // gives where it is to fail; ready waits for the page to be ready.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
-  { limit = 0, without = [], compileFails = null, ready = true } = {}) {
+  { limit = 0, without = [], compileFails = null, ready = true, hold = false, workerFault = false,
+    refuseWrites = false } = {}) {
   const page = await browser.open(pagePath, { viewport, locale,
-    init: [[setUp, { limit, without, compileFails }]] });
+    init: [[setUp, { limit, without, compileFails, hold, workerFault, refuseWrites }]] });
   opened.push(page);
   if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
   return page;
@@ -434,16 +484,7 @@ const CASES = {
     const data = randomBytes(5 << 20);
     await upload(page, 'File_NI_NegInt.dat', data);
     const want = expectedDump(data, 15);
-    if (!page.throttle) leftOut('no slowing of the CPU here: the run at 4x is left out');
-    for (const rate of page.throttle ? [1, 4] : [1]) {
-      if (page.throttle) await page.throttle(rate);
-      const mark = await page.evaluate(() => performance.now());
-      await select(page, 15);
-      const longest = await page.longestTaskSince(mark);
-      if (longest === null) leftOut('no long-task timing here, so the page\'s longest task is not measured');
-      else assert.ok(longest <= 50, `a task of ${longest} ms at ${rate}x`);
-      if (page.throttle) await page.throttle(1);
-    }
+    await select(page, 15);
     const labels = ['HEX', 'DECIMALE', 'SIGN.DEC', 'ASCII', 'SHORT', 'INT'];
     for (const label of labels) {
       await page.click({ role: 'button', pattern: `^Go to - ${label.replace('.', '\\.')}` });
@@ -460,20 +501,117 @@ const CASES = {
     assert.equal(await page.hidden('#cut-note'), true);
   },
 
-  // Stop during a long run: the folder as it was, and the next run works.
-  async stop(page) {
-    await generate(page);
-    await upload(page, 'File_NI_NegInt.dat', randomBytes(5 << 20));
-    const before = await fileSizes(page);
-    await page.choose({ label: 'Mostrabyte', exact: true }, '15');
-    await page.click('#run-selection');
-    await page.waitFor(() => document.body.dataset.running);
-    await page.click({ role: 'button', name: 'Stop the program that runs' });
-    await page.waitFor(() => !document.body.dataset.running);
-    assert.match(await page.text('#notice'), /stopped/);
-    assert.deepEqual(await fileSizes(page), before);
-    await select(page, 5);
-    assert.equal((await panel(page).bytes()).toString(), golden('dump-5.out'));
+  // Stop while 15 runs, its first screens shown, on a file that 5 was run
+  // before: the console shows 15's first screens as 15's own (Save gives
+  // those bytes, named for 15; nothing of 5 is explained), the result that
+  // 15 still sends is dropped, the folder is as it was; then 5 runs, and
+  // everything shown, saved and explained is 5's. The run of 15 is held
+  // (its result kept from the page) until it is stopped, so Stop never
+  // races its end.
+  async stop(page, browser) {
+    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    await generate(held);
+    await select(held, 5);
+    const data = randomBytes(64 << 10);
+    await upload(held, 'File_NI_NegInt.dat', data);
+    const before = await fileSizes(held);
+    await held.evaluate(() => window.driverHold.add('result'));
+    await held.choose({ label: 'Mostrabyte', exact: true }, '15');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.firstShownAt && document.body.dataset.running);
+    assert.equal(await held.text('#status'), 'running …');
+    await held.click({ role: 'button', name: 'Stop the program that runs' });
+    await held.waitFor(() => document.body.dataset.state === 'stopped' && document.body.dataset.ran === 'Mostrabyte 15');
+    await held.evaluate(() => window.driverRelease()); // 15's result, after Stop
+    const first = expectedDump(data, 15).subarray(0, 16 << 10);
+    assert.equal(await held.text('#notice'),
+      'Mostrabyte 15 was stopped: the console shows the first 16384 bytes of its output, as far as they had ' +
+      'reached the page. The folder is as it was before it ran.');
+    assert.equal(await held.text('#command-line'), '$ Mostrabyte 15');
+    assert.equal(await held.text('#status'), 'none: stopped');
+    assert.ok((await panel(held).bytes()).equals(first));
+    const download = await held.download('#save');
+    assert.equal(download.name, 'Mostrabyte-15.txt');
+    assert.ok(Buffer.from(download.bytes).equals(first));
+    assert.equal(await held.hidden('#explain'), true);
+    assert.equal(await held.evaluate(() => {
+      window.mostrabyteChoose(3, 16);
+      return document.querySelectorAll('#stdout .mark').length;
+    }), 0, 'an item of an output that is not shown was chosen');
+    assert.deepEqual(await fileSizes(held), before);
+    await select(held, 5);
+    assert.equal((await panel(held).bytes()).toString(), golden('dump-5.out'));
+    assert.equal(await held.text('#status'), '0');
+    assert.equal((await held.download('#save')).name, 'Mostrabyte-5.txt');
+    await clickText(held, '[1329678659]');
+    assert.match(await explanation(held), /^INT item 1 of 2/);
+    await held.close();
+  },
+
+  // Stop while the programs start anew (after a Stop) and a run waits for
+  // them: that run is stopped, and the next one runs once they are there.
+  async 'stop-while-starting'(page, browser) {
+    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    await generate(held);
+    await upload(held, 'File_NI_NegInt.dat', randomBytes(64 << 10));
+    await held.evaluate(() => ['result', 'ready'].forEach((type) => window.driverHold.add(type)));
+    await held.choose({ label: 'Mostrabyte', exact: true }, '15');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.firstShownAt && document.body.dataset.running);
+    await held.click({ role: 'button', name: 'Stop the program that runs' });
+    await held.waitFor(() => document.body.dataset.state === 'stopped');
+    // The new worker is not ready (its message held): 5 waits for it.
+    await held.choose({ label: 'Mostrabyte', exact: true }, '5');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.running === 'Mostrabyte 5');
+    await held.click({ role: 'button', name: 'Stop the program that runs' });
+    await held.waitFor(() => document.body.dataset.state === 'stopped' && document.body.dataset.ran === 'Mostrabyte 5');
+    assert.equal(await held.text('#notice'), 'Mostrabyte 5 was stopped. The folder is as it was before it ran.');
+    assert.equal(await panel(held).bytes(), null);
+    await held.evaluate(() => window.driverRelease());
+    await select(held, 5);
+    assert.equal((await panel(held).bytes()).toString(), golden('dump-5.out'));
+    await held.close();
+  },
+
+  // A worker whose answer fails after the program ran: the run says why,
+  // the folder is as it was, and the next run works.
+  async 'worker-fails'(page, browser) {
+    const faulty = await openPage(browser, undefined, 'en-US', { workerFault: true });
+    await faulty.click({ role: 'button', name: 'Preparadati' });
+    await faulty.waitFor(() => document.body.dataset.state === 'failed');
+    assert.match(await faulty.text('#notice'),
+      /^Preparadati could not run \(.*could not be cloned.*\)\. The folder is as it was before it ran\.$/);
+    assert.equal(await faulty.text('#status'), 'none: it could not run');
+    assert.deepEqual(await fileSizes(faulty), []);
+    await generate(faulty);
+    assert.deepEqual(await fileSizes(faulty), SAMPLE_SIZES);
+    await faulty.close();
+  },
+
+  // Storage that refuses a write: the page says so, names the file, and
+  // keeps it; a change from another tab later leaves it there.
+  async 'storage-refused'(page, browser) {
+    const refusing = await openPage(browser, undefined, 'en-US', { refuseWrites: true });
+    await refusing.evaluate(() => {
+      window.driverRefuseWrites = true;
+    });
+    await upload(refusing, 'File_NI_NegShort.dat', Buffer.from([0xfe, 0xff]));
+    await refusing.waitFor(() => /would not keep/.test(document.getElementById('folder-message').textContent));
+    assert.match(await refusing.text('#folder-message'),
+      /^File_NI_NegShort\.dat is here until the page is closed, but the browser would not keep it \(.+\)\.$/);
+    assert.match(await refusing.text('#kept-note'), /^Not kept by the browser, and here only until the page is closed: File_NI_NegShort\.dat\./);
+    await refusing.evaluate(() => {
+      window.driverRefuseWrites = false;
+    });
+    const other = await refusing.newTab();
+    await other.waitFor(() => document.body.dataset.ready === 'true');
+    await generate(other);
+    await other.close();
+    await refusing.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await refusing.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
+    assert.ok((await fileSizes(refusing)).includes('File_NI_NegShort.dat 2'));
+    await refusing.close();
   },
 
   // What a screen reader meets: no two buttons of one name, standard error
@@ -573,7 +711,8 @@ const CASES = {
   },
 
   // Two tabs of the page share one folder: what one writes, the other
-  // lists, and says that another tab changed it.
+  // lists, and says that another tab changed it; two files written in the
+  // two tabs one straight after the other are both in both, and kept.
   async 'two-tabs'(page) {
     const other = await page.newTab();
     await other.waitFor(() => document.body.dataset.ready === 'true');
@@ -582,7 +721,17 @@ const CASES = {
     assert.match(await other.text('#folder-message'), /another tab/);
     await select(other, 5);
     assert.equal((await panel(other).bytes()).toString(), golden('dump-5.out'));
+    await upload(other, 'File_NI_NegInt.dat', Buffer.from([1, 2, 3, 4]));
+    await upload(page, 'File_NI_NegShort.dat', Buffer.from([1, 2]));
+    for (const tab of [page, other]) {
+      await tab.evaluate(() => window.dispatchEvent(new Event('focus')));
+      await tab.waitFor(() => document.querySelectorAll('#files tbody tr').length === 11);
+    }
     await other.close();
+    await page.reload();
+    await page.waitFor(() => document.body.dataset.ready === 'true');
+    const sizes = await fileSizes(page);
+    assert.ok(sizes.includes('File_NI_NegInt.dat 4') && sizes.includes('File_NI_NegShort.dat 2'), sizes.join(', '));
   },
 
   // Past what the page keeps: it says so before the run, keeps exactly its

@@ -1,19 +1,19 @@
 // The current folder that the programs share: file names and their bytes,
 // kept in the browser's own storage for the page (IndexedDB), so that a
-// reload finds it again, and shared by every tab of the page (a change in
-// one is told to the others). Where the browser gives no storage, the
-// folder lives as long as the page.
+// reload finds it again, and shared by every tab of the page. Where the
+// browser gives no storage, the folder lives as long as the page.
+//
+// Between tabs: every write to storage takes the next number of a counter
+// kept beside the files (the generation), and stamps each file it writes
+// or removes with it. A tab reads the counter alone when it is told of a
+// change, or comes back to the front; where it moved on, it reads the
+// stamps and then only the files stamped since. Per file, the newest write
+// wins; a write of this tab still on its way, or one that storage refused,
+// is not undone by what storage held before it.
 
-const STORE = 'files';
-
-function sameFiles(a, b) {
-  if (a.size !== b.size) return false;
-  for (const [name, bytes] of a) {
-    const other = b.get(name);
-    if (!other || other.length !== bytes.length || other.some((byte, i) => byte !== bytes[i])) return false;
-  }
-  return true;
-}
+const FILES = 'files';
+const STAMPS = 'stamps'; // name -> { generation, removed }; '' -> the counter
+const COUNTER = '';
 
 function request(r) {
   return new Promise((resolve, reject) => {
@@ -22,112 +22,187 @@ function request(r) {
   });
 }
 
-// Returns the folder: { ready, kept(), list(), get(name), snapshot(), put,
-// remove, apply, clear, onChange(fn) }; ready resolves once the kept
-// files are there.
+function done(transaction) {
+  return new Promise((resolve, reject) => {
+    transaction.oncomplete = resolve;
+    transaction.onerror = () => reject(transaction.error);
+    transaction.onabort = () => reject(transaction.error ?? new Error('the write was aborted'));
+  });
+}
+
+const reasonOf = (thrown) => String(thrown?.message ?? thrown ?? 'the write was refused');
+
+// Returns the folder: { ready, kept(), unkept(), list(), get(name), put,
+// remove, apply, clear, onChange(fn), onRefused(fn) }; ready resolves once
+// the kept files are there. A change is made here at once, then written to
+// storage; where storage refuses it, onRefused's fn gets the names and the
+// reason, and the files stay here, said to be not kept.
 export function createFolder(name = 'mostrabyte') {
   const files = new Map();
   const listeners = [];
+  const refusals = [];
   let db = null;
   const channel = typeof BroadcastChannel === 'undefined' ? null : new BroadcastChannel(`${name}-folder`);
   const changed = (fromAnotherTab = false) => {
     for (const listener of listeners) listener({ fromAnotherTab });
   };
-
-  async function load() {
-    if (!db) return;
-    const transaction = db.transaction(STORE, 'readonly');
-    const store = transaction.objectStore(STORE);
-    const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
-    files.clear();
-    keys.forEach((key, i) => files.set(key, new Uint8Array(values[i])));
-  }
+  // What this tab knows of storage: the counter it read last, each file's
+  // stamp; the names with a write on its way, the names storage refused.
+  let seen = 0;
+  const stamps = new Map();
+  const writing = new Map(); // name -> writes on their way
+  const unkept = new Set();
 
   async function open() {
     try {
       if (typeof indexedDB === 'undefined') return;
-      const opening = indexedDB.open(name, 1);
-      opening.onupgradeneeded = () => opening.result.createObjectStore(STORE);
+      const opening = indexedDB.open(name, 2);
+      opening.onupgradeneeded = () => {
+        const made = opening.result.objectStoreNames;
+        if (!made.contains(FILES)) opening.result.createObjectStore(FILES);
+        if (!made.contains(STAMPS)) opening.result.createObjectStore(STAMPS);
+      };
       db = await request(opening);
-      await load();
+      const transaction = db.transaction([FILES, STAMPS], 'readonly');
+      const store = transaction.objectStore(FILES);
+      const stamped = transaction.objectStore(STAMPS);
+      const [keys, values, names, marks] = await Promise.all([
+        request(store.getAllKeys()), request(store.getAll()),
+        request(stamped.getAllKeys()), request(stamped.getAll())]);
+      keys.forEach((key, i) => files.set(key, new Uint8Array(values[i])));
+      names.forEach((key, i) => (key === COUNTER ? (seen = marks[i]) : stamps.set(key, marks[i].generation)));
     } catch {
       db = null; // no storage here: the folder lives as long as the page
     }
-    if (channel) {
-      channel.onmessage = async () => {
-        await load();
-        changed(true);
-      };
-    }
+    if (channel) channel.onmessage = () => refresh();
     // A change that no message told of (WebKit gives pages opened from a
     // file no channel between tabs) is seen when the user comes back to the
     // tab, or to its window beside another.
-    const reread = async () => {
-      if (!db || writing) return;
-      const before = new Map(files);
-      await load();
-      if (!sameFiles(before, files)) changed(true);
-    };
-    document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && reread());
-    addEventListener('focus', reread);
+    document.addEventListener('visibilitychange', () => document.visibilityState === 'visible' && refresh());
+    addEventListener('focus', refresh);
   }
 
-  // Writes the changes to the storage, then tells the other tabs.
-  let writing = 0;
-  async function keep(write) {
-    writing++;
-    try {
-      await writeStored(write);
-    } finally {
-      writing--;
-    }
-    channel?.postMessage('changed');
+  // Reads what other tabs wrote since this tab last looked: the counter
+  // alone where nothing changed.
+  let refreshing = null;
+  function refresh() {
+    if (!db) return null;
+    refreshing ??= read().finally(() => {
+      refreshing = null;
+    });
+    return refreshing;
   }
-  async function writeStored(write) {
-    if (db) {
-      const transaction = db.transaction(STORE, 'readwrite');
-      write(transaction.objectStore(STORE));
-      await new Promise((resolve, reject) => {
-        transaction.oncomplete = resolve;
-        transaction.onerror = () => reject(transaction.error);
-        transaction.onabort = () => reject(transaction.error);
+  async function read() {
+    const transaction = db.transaction(STAMPS, 'readonly');
+    const stamped = transaction.objectStore(STAMPS);
+    const generation = (await request(stamped.get(COUNTER))) ?? 0;
+    if (generation === seen) return;
+    const [names, marks] = await Promise.all([request(stamped.getAllKeys()), request(stamped.getAll())]);
+    const newer = [];
+    let skipped = false;
+    names.forEach((key, i) => {
+      if (key === COUNTER || marks[i].generation <= (stamps.get(key) ?? 0)) return;
+      if (writing.has(key)) skipped = true;
+      else newer.push([key, marks[i]]);
+    });
+    let any = false;
+    if (newer.length) {
+      const store = db.transaction(FILES, 'readonly').objectStore(FILES);
+      const got = await Promise.all(newer.map(([key, mark]) => (mark.removed ? null : request(store.get(key)))));
+      newer.forEach(([key, mark], i) => {
+        // (a write of this tab that began meanwhile is newer still)
+        if (writing.has(key) || mark.generation <= (stamps.get(key) ?? 0)) {
+          skipped = true;
+          return;
+        }
+        stamps.set(key, mark.generation);
+        unkept.delete(key);
+        if (mark.removed || got[i] === undefined) files.delete(key);
+        else files.set(key, new Uint8Array(got[i]));
+        any = true;
       });
     }
+    // A file left for this tab's own write to land is looked at again
+    // once it has: that write may be the older one.
+    if (skipped) recheck = true;
+    else seen = Math.max(seen, generation);
+    if (any) changed(true);
   }
+  let recheck = false;
+
+  // Writes changes (name to bytes, or null for a name removed) to storage,
+  // each stamped with the next generation, then tells the other tabs.
+  async function keep(changes) {
+    if (!db) return;
+    for (const key of changes.keys()) writing.set(key, (writing.get(key) ?? 0) + 1);
+    try {
+      const transaction = db.transaction([FILES, STAMPS], 'readwrite');
+      const store = transaction.objectStore(FILES);
+      const stamped = transaction.objectStore(STAMPS);
+      let generation = 0;
+      const counting = stamped.get(COUNTER);
+      counting.onsuccess = () => {
+        generation = (counting.result ?? 0) + 1;
+        stamped.put(generation, COUNTER);
+        for (const [key, bytes] of changes) {
+          if (bytes) store.put(bytes, key);
+          else store.delete(key);
+          stamped.put({ generation, removed: !bytes }, key);
+        }
+      };
+      await done(transaction);
+      for (const key of changes.keys()) {
+        stamps.set(key, generation);
+        unkept.delete(key);
+      }
+      if (generation === seen + 1) seen = generation;
+      channel?.postMessage('changed');
+    } catch (thrown) {
+      const names = [...changes].filter(([, bytes]) => bytes).map(([key]) => key);
+      for (const key of names) unkept.add(key);
+      for (const refused of refusals) refused({ names, reason: reasonOf(thrown) });
+    } finally {
+      for (const key of changes.keys()) {
+        const left = writing.get(key) - 1;
+        if (left) writing.set(key, left);
+        else writing.delete(key);
+      }
+      if (recheck && writing.size === 0) {
+        recheck = false;
+        refresh();
+      }
+    }
+  }
+
+  const change = (changes) => {
+    if (changes.size === 0) return Promise.resolve();
+    for (const [key, bytes] of changes) {
+      if (bytes) files.set(key, bytes);
+      else {
+        files.delete(key);
+        unkept.delete(key);
+      }
+    }
+    changed();
+    return keep(changes);
+  };
 
   const ready = open();
   return {
     ready,
+    // Whether the folder is kept in storage; unkept(): the names of files
+    // here that storage refused to keep.
     kept: () => db !== null,
+    unkept: () => [...unkept].sort(),
     list: () => [...files].map(([file, bytes]) => ({ name: file, bytes }))
       .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0)),
     get: (file) => files.get(file),
-    snapshot: () => new Map(files),
-    async put(file, bytes) {
-      files.set(file, bytes);
-      changed();
-      await keep((store) => store.put(bytes, file));
-    },
-    async remove(file) {
-      files.delete(file);
-      changed();
-      await keep((store) => store.delete(file));
-    },
+    put: (file, bytes) => change(new Map([[file, bytes]])),
+    remove: (file) => change(new Map([[file, null]])),
     // What a run changed: the files it wrote, the names it removed.
-    async apply(written, removed) {
-      for (const [file, bytes] of written) files.set(file, bytes);
-      for (const file of removed) files.delete(file);
-      changed();
-      await keep((store) => {
-        for (const [file, bytes] of written) store.put(bytes, file);
-        for (const file of removed) store.delete(file);
-      });
-    },
-    async clear() {
-      files.clear();
-      changed();
-      await keep((store) => store.clear());
-    },
+    apply: (written, removed) => change(new Map([...written, ...removed.map((file) => [file, null])])),
+    clear: () => change(new Map([...files.keys()].map((file) => [file, null]))),
     onChange: (listener) => listeners.push(listener),
+    onRefused: (listener) => refusals.push(listener),
   };
 }

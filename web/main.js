@@ -135,11 +135,12 @@ function renderFiles() {
     remove.type = 'button';
     remove.textContent = say('remove');
     remove.setAttribute('aria-label', say('removeLabel', { name }));
-    remove.addEventListener('click', async () => {
+    remove.addEventListener('click', () => {
       if (running()) return;
-      await folder.remove(name);
-      announce($('folder-message'), say('removed', { name }));
+      const bytes = folder.get(name);
       $('upload-file').focus();
+      tellFolder(say('removed', { name }), () => folder.put(name, bytes));
+      folder.remove(name);
     });
     // (the cell stays a table's cell: the buttons are laid out inside it)
     const buttons = document.createElement('div');
@@ -149,7 +150,28 @@ function renderFiles() {
   }
   $('files').hidden = files.length === 0;
   $('no-files').hidden = files.length > 0;
-  $('kept-note').textContent = folder.kept() ? say('kept') : say('notKept');
+  const unkept = folder.unkept();
+  $('kept-note').textContent = !folder.kept() ? say('notKept')
+    : unkept.length ? say('partlyKept', { names: unkept.join(', ') }) : say('kept');
+}
+
+// What was done to the folder, said under it; undo, if given, puts back
+// what was taken away, for as long as the message stands.
+function tellFolder(text, undo = null) {
+  const message = $('folder-message');
+  message.replaceChildren(text);
+  message.hidden = false;
+  if (!undo) return;
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = say('undo');
+  button.addEventListener('click', () => {
+    if (running()) return;
+    undo();
+    message.replaceChildren(say('undone'));
+    $('upload-file').focus();
+  });
+  message.append(' ', button);
 }
 
 // --- Running a program ---
@@ -484,24 +506,36 @@ $('upload-form').addEventListener('submit', async (event) => {
   }
   const name = $('upload-name').value;
   if (chosen.size > UPLOAD_LIMIT) {
-    announce($('folder-message'), say('uploadTooLarge', {
+    tellFolder(say('uploadTooLarge', {
       name: chosen.name, size: sizeText(chosen.size), limit: sizeText(UPLOAD_LIMIT),
     }));
     return;
   }
-  await folder.put(name, new Uint8Array(await chosen.arrayBuffer()));
-  announce($('folder-message'), say('uploaded', { name, size: chosen.size }));
+  const bytes = new Uint8Array(await chosen.arrayBuffer());
+  tellFolder(say('uploaded', { name, size: chosen.size }));
+  folder.put(name, bytes);
 });
 
 $('empty-folder').addEventListener('click', async () => {
   if (running()) return;
-  await folder.clear();
-  announce($('folder-message'), say('emptied'));
+  const files = folder.list();
+  if (!files.length) return;
+  tellFolder(say('emptied'), () => {
+    for (const { name, bytes } of files) folder.put(name, bytes);
+  });
+  folder.clear();
 });
 
 folder.onChange(({ fromAnotherTab }) => {
   renderFiles();
-  if (fromAnotherTab) announce($('folder-message'), say('otherTab'));
+  if (fromAnotherTab) tellFolder(say('otherTab'));
+});
+// A write that storage refused: the file stays here, and the page says so.
+folder.onRefused(({ names, reason }) => {
+  renderFiles();
+  if (names.length) {
+    tellFolder(say(names.length === 1 ? 'notKeptFile' : 'notKeptFiles', { names: names.join(', '), reason }));
+  }
 });
 
 window.mostrabyteOutput = () => {
