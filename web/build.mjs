@@ -12,6 +12,7 @@ import { readFile, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
 
 const [output, nodeModules, ...modules] = process.argv.slice(2);
@@ -44,9 +45,10 @@ css = css.replace(font, `url("data:font/woff2;base64,${fontBytes.toString('base6
 const { code: style } = await esbuild.transform(css, { loader: 'css', minify: true });
 
 let page = await readFile(join(here, 'index.html'), 'utf8');
-// A "</" inside a script would end its element early, so none has one.
+// A "</script" inside a script, in any case, would end its element early,
+// so none has one.
 for (const [name, text] of [['script', script], ['worker', worker]]) {
-  if (text.includes('</script')) throw new Error(`the ${name} holds </script`);
+  if (/<\/script/i.test(text)) throw new Error(`the ${name} holds </script`);
 }
 // The worker's script goes in as it is: inflating it would delay the start.
 const embedded = [`<script type="text/plain" id="worker.js">${worker}</script>`];
@@ -58,6 +60,12 @@ const replace = (from, to) => {
   page = page.replace(from, () => to);
 };
 replace('<link rel="stylesheet" href="style.css">', `<style>${style.trim()}</style>`);
+// The security policy lets run only the page's own scripts and style, by
+// their hashes: the module, and the worker's script where a browser without
+// workers runs it on the page.
+const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
+replace("script-src 'self'", `script-src ${hash(script)} ${hash(worker)}`);
+replace("style-src 'self'", `style-src ${hash(style.trim())}`);
 replace(
   '<script type="module" src="main.js"></script>',
   `${embedded.join('\n')}\n<script type="module">${script}</script>`,
