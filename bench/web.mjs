@@ -9,8 +9,10 @@
 // (Chromium), the longest task of the page's main thread over the whole run
 // (goal: under 50 ms; at four times slower a CPU, which Chromium alone can
 // make, under 100 ms). And choosing an item of a 1 MiB file's dump, with its
-// explanation shown: under 16 ms, one frame. Each time is the median of
-// ROUNDS runs (default 10), each in a fresh profile.
+// explanation shown: under 16 ms, one frame. And coming back to the tab
+// with 60 MiB in the folder (the focus and visibility events that a return
+// brings): no main-thread task over 50 ms (Chromium). Each time is the
+// median of ROUNDS runs (default 10), each in a fresh profile.
 //
 //   node bench/web.mjs [WASM_BUILD_DIR [NATIVE_BUILD_DIR]]
 //       (default: build/wasm32-wasi and build/default, built by their presets)
@@ -89,7 +91,7 @@ for (const engine of engines) {
     continue;
   }
   const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
-    choosing: [], timed: false };
+    choosing: [], back: [], timed: false };
   results[engine] = r;
   try {
     for (let i = 0; i < rounds; i++) {
@@ -139,6 +141,23 @@ for (const engine of engines) {
         requestAnimationFrame(() => done(performance.now() - start));
       }), 400000 + 1000 * i));
     }
+    await tab.close();
+    // 60 MiB in the folder, and the tab comes back to the front.
+    const large = Buffer.alloc(60 << 20);
+    for (let i = 0; i < large.length; i += bytes.length) bytes.copy(large, i);
+    writeFileSync(file, large);
+    const full = await openWithFile(browser, file);
+    for (let i = 0; i < rounds; i++) {
+      const since = await full.evaluate(() => new Promise((done) => {
+        const at = performance.now();
+        document.dispatchEvent(new Event('visibilitychange'));
+        window.dispatchEvent(new Event('focus'));
+        setTimeout(() => done(at), 500);
+      }));
+      const longest = await full.longestTaskSince(since);
+      if (longest !== null) r.back.push(longest);
+    }
+    await full.close();
   } finally {
     await browser.close();
   }
@@ -170,4 +189,5 @@ row('   longest main-thread task (< 50; 0: none)', (r) => (r.timed ? ms(median(r
 row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
 row('5. 1 MiB as 15, an item explained (< 16)', (r) => ms(median(r.choosing)));
+row('6. back to the tab, 60 MiB kept: longest task (< 50)', (r) => (r.timed ? ms(median(r.back)) : 'not timed'));
 console.log(`3. natively, Preparadati then Mostrabyte 5: ${median(native).toFixed(2)} ms (${rounds} rounds)`);
