@@ -364,6 +364,20 @@ const CASES = {
     assert.equal((await fileSizes(page)).length, 8);
     await select(page, 5);
     assert.equal(await panel(page).status(), '1');
+    // A slip is undone: the file removed, then the whole folder emptied,
+    // each put back from the message that says what went.
+    await page.click({ role: 'button', name: 'Undo', exact: true });
+    assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
+    await select(page, 5);
+    assert.equal(await panel(page).status(), '0');
+    await page.click({ role: 'button', name: 'Empty the folder' });
+    assert.deepEqual(await fileSizes(page), []);
+    assert.match(await page.text('#folder-message'), /^The folder is empty\. Undo$/);
+    await page.click({ role: 'button', name: 'Undo', exact: true });
+    assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
+    await page.reload();
+    await page.waitFor(() => document.body.dataset.ready === 'true');
+    assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
   },
 
   // From the keyboard alone: Tab to each control, Enter or Space on it.

@@ -249,15 +249,15 @@ function renderPrint(output) {
 
 // Save and Copy take the shown output from one Blob, made when first asked
 // for and let go when another output is shown.
-let saved = null; // { showing, blob, url }
-function savedBlob() {
-  const showing = runs.shown();
-  if (saved?.showing !== showing) {
+let saved = null; // { output, url }
+function savedUrl() {
+  const { output } = runs.shown();
+  if (saved?.output !== output) {
     letGo();
-    const blob = new Blob(showing.output.stdout.blocks, { type: 'text/plain;charset=utf-8' });
-    saved = { showing, blob, url: URL.createObjectURL(blob) };
+    const blob = new Blob(output.stdout.blocks, { type: 'text/plain;charset=utf-8' });
+    saved = { output, url: URL.createObjectURL(blob) };
   }
-  return saved;
+  return saved.url;
 }
 function letGo() {
   if (saved) URL.revokeObjectURL(saved.url);
@@ -279,7 +279,7 @@ function endedText(showing) {
 // summary and the teacher's map take tasks of their own, so that none
 // keeps the page busy long) is dropped if another showing came meanwhile.
 function present(showing, taught = { kind: null }) {
-  if (saved && saved.showing.output !== showing.output) letGo();
+  if (saved && saved.output !== showing.output) letGo();
   const { run, output, complete } = showing;
   const result = complete ? run.result : null;
   const stdout = output?.stdout ?? NOTHING;
@@ -493,7 +493,7 @@ $('copy').addEventListener('click', async () => {
 $('save').addEventListener('click', () => {
   if (!shownOutput()) return;
   const stem = runs.shown().run.commandLine.replace(/[^\w.-]+/g, '-');
-  offer(`${stem}.txt`, savedBlob().url);
+  offer(`${stem}.txt`, savedUrl());
 });
 
 $('upload-form').addEventListener('submit', async (event) => {
