@@ -12,13 +12,17 @@
 // explanation shown: under 16 ms, one frame. And coming back to the tab
 // with 60 MiB in the folder (the focus and visibility events that a return
 // brings): no main-thread task over 50 ms (Chromium). Each time is the
-// median of ROUNDS runs (default 10), each in a fresh profile.
+// median of ROUNDS runs (default 10), each in a fresh profile. Last, in
+// Chromium on Linux, the renderer's memory (its processes' resident size,
+// as the system counts it) with a 60 MiB file as 15: the folder alone, the
+// output kept (cut at 384 MiB), Save pressed twice, and after a run of 5.
 //
 //   node bench/web.mjs [WASM_BUILD_DIR [NATIVE_BUILD_DIR]]
 //       (default: build/wasm32-wasi and build/default, built by their presets)
-//   ENGINES=chromium,firefox,webkit (the default) picks the engines.
+//   ENGINES=chromium,firefox,webkit (the default) picks the engines;
+//   PAGE=FILE.html measures another build of the page.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { ENGINES, launch, Skip } from '../tests/browsers.mjs';
@@ -28,7 +32,7 @@ const wasmBuild = resolve(process.argv[2] ?? join(top, 'build/wasm32-wasi'));
 const nativeBuild = resolve(process.argv[3] ?? join(top, 'build/default'));
 const rounds = Number(process.env.ROUNDS ?? 10);
 const engines = process.env.ENGINES?.split(',') ?? ENGINES;
-const page = join(wasmBuild, 'mostrabyte.html');
+const page = process.env.PAGE ? resolve(process.env.PAGE) : join(wasmBuild, 'mostrabyte.html');
 const nodeModules = join(wasmBuild, 'web/packages/node_modules');
 const median = (values) => {
   if (!values.length) return NaN;
@@ -70,6 +74,21 @@ async function openWithFile(browser, file) {
   await tab.click('#upload');
   await tab.waitFor(() => document.querySelectorAll('#files tbody tr').length === 1);
   return tab;
+}
+
+// The resident size of Chromium's renderers, in MiB (the bench's one tab).
+function rendererMemory() {
+  let kib = 0;
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!command.includes('--type=renderer') || !/chrom/.test(command)) continue;
+      kib += Number(readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)?.[1] ?? 0);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  return kib / 1024;
 }
 
 // 5 MiB of pseudo-random bytes, the same on every run.
@@ -157,6 +176,27 @@ for (const engine of engines) {
       const longest = await full.longestTaskSince(since);
       if (longest !== null) r.back.push(longest);
     }
+    if (browser.engine === 'chromium' && existsSync('/proc/self/status')) {
+      const memory = [];
+      memory.push(rendererMemory());
+      await full.evaluate(() => {
+        document.getElementById('selection').value = '15';
+        document.getElementById('viewer-form').requestSubmit();
+      });
+      await full.waitFor(() => document.body.dataset.ran === 'Mostrabyte 15' && !document.body.dataset.running,
+        null, { timeout: 300000 });
+      memory.push(rendererMemory());
+      for (let i = 0; i < 2; i++) await full.evaluate(() => document.getElementById('save').click());
+      memory.push(rendererMemory());
+      await full.evaluate(() => {
+        document.getElementById('selection').value = '5';
+        document.getElementById('viewer-form').requestSubmit();
+      });
+      await full.waitFor(() => document.body.dataset.ran === 'Mostrabyte 5', null, { timeout: 60000 });
+      await new Promise((done) => setTimeout(done, 2000));
+      memory.push(rendererMemory());
+      r.memory = memory;
+    }
     await full.close();
   } finally {
     await browser.close();
@@ -190,4 +230,9 @@ row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
 row('5. 1 MiB as 15, an item explained (< 16)', (r) => ms(median(r.choosing)));
 row('6. back to the tab, 60 MiB kept: longest task (< 50)', (r) => (r.timed ? ms(median(r.back)) : 'not timed'));
+const mib = (i) => (r) => (r.memory ? `${r.memory[i].toFixed(0)} MiB` : '—');
+row('7. renderer memory, 60 MiB file in the folder', mib(0));
+row('   the same, its dump as 15 shown (384 MiB kept)', mib(1));
+row('   the same, Save pressed twice', mib(2));
+row('   then Mostrabyte 5 shown', mib(3));
 console.log(`3. natively, Preparadati then Mostrabyte 5: ${median(native).toFixed(2)} ms (${rounds} rounds)`);
