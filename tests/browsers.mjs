@@ -353,10 +353,10 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       // none, not screen, which a PDF would then be printed with.
       printMedia: engine === 'chromium' ? (on) => tab.emulateMediaType(on ? 'print' : null) : null,
       throttle: engine === 'chromium' ? (rate) => tab.emulateCPUThrottling(rate) : null,
-      // The accessibility tree's buttons and regions: [role, name]. Firefox
-      // gives no tree over BiDi, but finds nodes by role and by name: each
-      // button's and region's name as the page means it is kept where
-      // Firefox finds a node of that role by that name.
+      // The accessibility tree's buttons, regions and live status lines:
+      // [role, name]. Firefox gives no tree over BiDi, but finds nodes by
+      // role and by name: each one's name as the page means it is kept
+      // where Firefox finds a node of that role by that name.
       accessibility: engine === 'chromium' ? async () => {
         const cdp = await tab.createCDPSession();
         const { nodes } = await cdp.send('Accessibility.getFullAXTree');
@@ -364,7 +364,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         return nodes.filter((node) => !node.ignored).map((node) => [node.role?.value, node.name?.value]);
       } : async () => {
         const nodes = [];
-        for (const role of ['button', 'region']) {
+        for (const role of ['button', 'region', 'status']) {
           for (const node of await tab.$$(`::-p-aria([role="${role}"])`)) {
             const meant = await node.evaluate((e) => {
               const by = e.getAttribute('aria-labelledby');
@@ -483,6 +483,7 @@ function localePath(locale) {
 const KEYS = {
   Tab: '\uE004', Enter: '\uE007', ' ': ' ', Space: ' ', Backspace: '\uE003', Control: '\uE009',
   ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', Escape: '\uE00C',
+  PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
 };
 // An element's reference, under the key WebDriver gives it (WebKitWebDriver
 // names the key its own way).

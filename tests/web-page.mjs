@@ -111,6 +111,14 @@ async function press(page, target, commandLine) {
     (document.body.dataset.shownAt ?? '') !== earlier && !document.body.dataset.running,
   [commandLine, before], { timeout: 90000 });
 }
+// Reloads the page once the folder's changes are kept (a reload drops a
+// write still on its way, as closing the page would), and waits for it.
+async function reload(page) {
+  await page.waitFor(() => !document.body.dataset.writing);
+  await page.reload();
+  await page.waitFor(() => document.body.dataset.ready === 'true');
+}
+
 // What the console shows: the lines drawn (for an output that fits on the
 // screen), the bytes of the whole standard output as the program wrote them,
 // standard error, the exit status.
@@ -375,8 +383,7 @@ const CASES = {
     assert.match(await page.text('#folder-message'), /^The folder is empty\. Undo$/);
     await page.click({ role: 'button', name: 'Undo', exact: true });
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
-    await page.reload();
-    await page.waitFor(() => document.body.dataset.ready === 'true');
+    await reload(page);
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
   },
 
@@ -437,6 +444,19 @@ const CASES = {
         })
         .map((e) => e.id || e.textContent.trim()));
     assert.deepEqual(outside, []);
+    // The table whole, its last column within what the panel scrolls to;
+    // the folder's table within the page.
+    await select(phone, 99);
+    const widths = await phone.evaluate(() => {
+      const out = document.getElementById('stdout');
+      const range = document.createRange();
+      range.selectNodeContents(out.querySelector('.lines'));
+      const files = document.getElementById('files').getBoundingClientRect();
+      return { text: range.getBoundingClientRect().width, reachable: out.scrollWidth, files: files.right,
+        page: document.documentElement.clientWidth };
+    });
+    assert.ok(widths.text <= widths.reachable + 0.5, `the table is ${widths.text} pixels wide, its panel scrolls to ${widths.reachable}`);
+    assert.ok(widths.files <= widths.page, `the folder's table ends at ${widths.files} of ${widths.page}`);
     if (screenshot) await phone.screenshot(screenshot);
   },
 
@@ -472,8 +492,7 @@ const CASES = {
     assert.match(await italian.text('#holds'), /^Preparadati wrote two 32-bit integers/);
     assert.equal(await lang('html'), 'en');
     assert.equal(await lang('#stdout'), 'it');
-    await italian.reload();
-    await italian.waitFor(() => document.body.dataset.ready === 'true');
+    await reload(italian);
     assert.equal(await lang('html'), 'en');
     assert.equal(await italian.text('#run-argument'), 'Run');
   },
@@ -501,11 +520,11 @@ const CASES = {
     await select(page, 15);
     const labels = ['HEX', 'DECIMALE', 'SIGN.DEC', 'ASCII', 'SHORT', 'INT'];
     for (const label of labels) {
-      await page.click({ role: 'button', pattern: `^Go to - ${label.replace('.', '\\.')}` });
+      await page.click({ role: 'button', name: `Go to the ${label} section`, exact: true });
       await page.waitFor((l) => document.querySelector('#stdout .lines').textContent
         .split('\n').some((line) => line.startsWith(`- ${l}`)), label);
     }
-    await page.click({ role: 'button', name: 'Go to End' });
+    await page.click({ role: 'button', name: 'Go to the end', exact: true });
     await page.waitFor(() => document.querySelector('#stdout .lines').textContent
       .trimEnd().endsWith('------------------------------------------------'));
     const got = await saved(page, { digest: true });
@@ -646,7 +665,7 @@ const CASES = {
     assert.match(summary, /^Mostrabyte 5: 3 lines, exit status 1\./);
     assert.ok(summary.includes('Mostrabyte: File_NI_int.dat: No such file or directory'), summary);
     await generate(page);
-    assert.match(await page.text('#summary'), /^Preparadati: 1 lines, exit status 0\.$/);
+    assert.match(await page.text('#summary'), /^Preparadati: 1 line, exit status 0\.$/);
   },
 
   // Printed, the whole of a dump of some 1,300 lines, black on white.
@@ -692,8 +711,7 @@ const CASES = {
     assert.equal(await page.clipboardText(), golden('dump-5.out'));
     assert.ok((await saved(page)).equals(Buffer.from(golden('dump-5.out'))));
     await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
-    await page.reload();
-    await page.waitFor(() => document.body.dataset.ready === 'true');
+    await reload(page);
     assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 256'));
     assert.equal((await fileSizes(page)).length, 10);
   },
@@ -742,8 +760,7 @@ const CASES = {
       await tab.waitFor(() => document.querySelectorAll('#files tbody tr').length === 11);
     }
     await other.close();
-    await page.reload();
-    await page.waitFor(() => document.body.dataset.ready === 'true');
+    await reload(page);
     const sizes = await fileSizes(page);
     assert.ok(sizes.includes('File_NI_NegInt.dat 4') && sizes.includes('File_NI_NegShort.dat 2'), sizes.join(', '));
   },
@@ -793,7 +810,7 @@ const CASES = {
     await select(page, 14);
     await clickText(page, '[-2]');
     const text = await explanation(page);
-    for (const want of ['0xFFFE', '0xFFFE is 65534; the top bit is set, so 65534 − 65536 = -2', 'FE FF']) {
+    for (const want of ['0xFFFE', '0xFFFE is 65534; the most significant bit (the sign bit) is 1, so in two\'s complement the value is 65534 − 65536 = −2', 'FE FF']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
     assert.match(await page.text('#holds'), /A file of your own/);
@@ -807,12 +824,12 @@ const CASES = {
     await clickText(page, '[3.140000]');
     const text = await explanation(page);
     for (const want of ['sign 0', 'exponent 10000000 (128)', '128 − 127 = 1', '3.1400001049041748046875',
-      'rounded: 3.140000']) {
+      'rounded to six decimals: 3.140000']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
     await clickText(page, '[41]');
-    assert.match(await explanation(page), /from offset 4 on \(1\) make no whole SHORT item/);
-    assert.match(await explanation(page), /make no whole FLOAT item, so the FLOAT section leaves them out/);
+    assert.match(await explanation(page), /The rest of the file, 1 byte at offset 4, is not enough for a whole SHORT item/);
+    assert.match(await explanation(page), /is not enough for a whole FLOAT item, so the FLOAT section leaves it out/);
   },
 
   // From the keyboard alone: into the dump, across a line break with the
@@ -835,16 +852,58 @@ const CASES = {
     assert.match(await explanation(page), /^HEX item 8 of 8/);
   },
 
+  // From the keyboard alone: Tab into the dump of 5 and down into its INT
+  // section, where the cursor's item is told (to a screen reader, in the
+  // engine's accessibility tree) before Enter explains it; then 6, its
+  // FLOAT section's jump pressed with Enter, which puts the cursor there;
+  // Home and End to the dump's first and last items.
+  async 'keyboard-items'(page) {
+    await generate(page);
+    await select(page, 5);
+    await page.focus('#save');
+    await page.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'stdout');
+    const told = () => page.text('#cursor-told');
+    for (let i = 0; i < 20 && !/^INT /.test(await told()); i++) await page.press('ArrowDown');
+    assert.equal(await told(), 'INT item 1 of 2, offset 0: 1329678659');
+    if (page.accessibility) {
+      const nodes = await page.accessibility();
+      assert.ok(nodes.some(([role, name]) => role === 'status' && name === 'INT item 1 of 2, offset 0: 1329678659'),
+        JSON.stringify(nodes.filter(([role]) => role === 'status')));
+    }
+    assert.match(await explanation(page), /^Choose an item/);
+    await page.press('Enter');
+    assert.match(await explanation(page), /^INT item 1 of 2, from offset 0: the bytes 43 49 41 4F/);
+    await page.press('ArrowRight');
+    assert.equal(await told(), 'INT item 2 of 2, offset 4: 1329678660');
+    await page.press('ArrowDown');
+    assert.match(await told(), /^FLOAT item 1 of 2, offset 0: /);
+    await select(page, 6);
+    await page.evaluate(() => document.querySelector('#jumps button[aria-label="Go to the FLOAT section"]').focus());
+    await page.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'stdout');
+    assert.equal(await told(), 'FLOAT item 1 of 1, offset 0: 3242803968.000000');
+    await page.press(' ');
+    assert.match(await explanation(page), /^FLOAT item 1 of 1, from offset 0: the bytes 43 49 41 4F/);
+    await page.press('Home');
+    assert.equal(await told(), 'HEX item 1 of 4, offset 0: 43');
+    await page.press('ArrowDown');
+    await page.press('ArrowDown');
+    assert.equal(await told(), 'ASCII item 1 of 4, offset 0: “C”');
+    await page.press('End');
+    assert.equal(await told(), 'FLOAT item 1 of 1, offset 0: 3242803968.000000');
+  },
+
   // A cell of the table: its code, its character, and why the title says
   // ASCII.
   async 'explain-table'(page) {
     await select(page, 99);
     await clickText(page, 'Ç');
     const text = await explanation(page);
-    assert.ok(text.includes('Code 128 (0x80): Ç, from the upper half of code page 850'), text);
+    assert.ok(text.includes('Code 128 (0x80): “Ç”, from the upper half of code page 850'), text);
     assert.ok(text.includes('ASCII ends at 0x7F'), text);
     await clickText(page, '@ A B');
-    assert.ok((await explanation(page)).includes('Code 65 (0x41): A, of ASCII'));
+    assert.ok((await explanation(page)).includes('Code 65 (0x41): “A”, a printable ASCII character'));
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and

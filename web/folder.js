@@ -33,7 +33,9 @@ function done(transaction) {
 const reasonOf = (thrown) => String(thrown?.message ?? thrown ?? 'the write was refused');
 
 // Returns the folder: { ready, kept(), unkept(), list(), get(name), put,
-// remove, apply, clear, onChange(fn), onRefused(fn) }; ready resolves once
+// remove, apply, clear, onChange(fn), onRefused(fn), onWriting(fn) }
+// (onWriting's fn gets the number of writes on their way to storage, at
+// each change of it); ready resolves once
 // the kept files are there. A change is made here at once, then written to
 // storage; where storage refuses it, onRefused's fn gets the names and the
 // reason, and the files stay here, said to be not kept.
@@ -41,6 +43,12 @@ export function createFolder(name = 'mostrabyte') {
   const files = new Map();
   const listeners = [];
   const refusals = [];
+  const writers = [];
+  let inFlight = 0;
+  const counted = (step) => {
+    inFlight += step;
+    for (const writer of writers) writer(inFlight);
+  };
   let db = null;
   const channel = typeof BroadcastChannel === 'undefined' ? null : new BroadcastChannel(`${name}-folder`);
   const changed = (fromAnotherTab = false) => {
@@ -135,6 +143,7 @@ export function createFolder(name = 'mostrabyte') {
   async function keep(changes) {
     if (!db) return;
     for (const key of changes.keys()) writing.set(key, (writing.get(key) ?? 0) + 1);
+    counted(1);
     try {
       const transaction = db.transaction([FILES, STAMPS], 'readwrite');
       const store = transaction.objectStore(FILES);
@@ -171,6 +180,7 @@ export function createFolder(name = 'mostrabyte') {
         recheck = false;
         refresh();
       }
+      counted(-1);
     }
   }
 
@@ -204,5 +214,6 @@ export function createFolder(name = 'mostrabyte') {
     clear: () => change(new Map([...files.keys()].map((file) => [file, null]))),
     onChange: (listener) => listeners.push(listener),
     onRefused: (listener) => refusals.push(listener),
+    onWriting: (listener) => writers.push(listener),
   };
 }

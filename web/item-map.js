@@ -109,3 +109,76 @@ export function itemsOverBytes(map, offset, size) {
     return { section: section.index, first, last: first <= last ? last : -1 };
   });
 }
+
+// The keyboard's cursor, one step: from item { section, index } by move
+// (left, right, up, down, home, end, pageUp, pageDown; screen: the lines a
+// page moves by) to the item it lands on, across the sections as they
+// follow each other, never past the first or the last item of the dump.
+// Left and right go item by item, on from a section's last item to the next
+// section's first; up and down by a row, on from a section's last row to
+// the next section's first in the same column (or its last item, where
+// that row is shorter). null cursor: the first item.
+export function stepItem(map, cursor, move, screen = 1) {
+  const shown = map.sections.filter((s) => s.count > 0);
+  if (!shown.length) return null;
+  const first = { section: shown[0].index, index: 0 };
+  const last = { section: shown.at(-1).index, index: shown.at(-1).count - 1 };
+  if (move === 'end') return last;
+  if (!cursor || move === 'home') return first;
+  const at = shown.findIndex((s) => s.index === cursor.section);
+  const section = shown[at];
+  const { perLine, count } = section;
+  switch (move) {
+    case 'left':
+      if (cursor.index > 0) return { section: section.index, index: cursor.index - 1 };
+      return at > 0 ? { section: shown[at - 1].index, index: shown[at - 1].count - 1 } : cursor;
+    case 'right':
+      if (cursor.index < count - 1) return { section: section.index, index: cursor.index + 1 };
+      return at < shown.length - 1 ? { section: shown[at + 1].index, index: 0 } : cursor;
+    case 'down': {
+      if (cursor.index + perLine < count) return { section: section.index, index: cursor.index + perLine };
+      const row = Math.floor(cursor.index / perLine);
+      if (row < Math.floor((count - 1) / perLine)) return { section: section.index, index: count - 1 };
+      if (at === shown.length - 1) return cursor;
+      const next = shown[at + 1];
+      return { section: next.index, index: Math.min(cursor.index % perLine, next.perLine - 1, next.count - 1) };
+    }
+    case 'up': {
+      if (cursor.index >= perLine) return { section: section.index, index: cursor.index - perLine };
+      if (at === 0) return cursor;
+      const before = shown[at - 1];
+      const lastRow = Math.floor((before.count - 1) / before.perLine) * before.perLine;
+      const column = Math.min(cursor.index % perLine, before.perLine - 1);
+      return { section: before.index, index: Math.min(lastRow + column, before.count - 1) };
+    }
+    case 'pageDown':
+    case 'pageUp': {
+      let moved = cursor;
+      for (let i = 0; i < Math.max(1, screen); i++) moved = stepItem(map, moved, move === 'pageDown' ? 'down' : 'up');
+      return moved;
+    }
+    default:
+      return cursor;
+  }
+}
+
+// The same over the cells of the character table, rows × columns: a row
+// at a time for up and down, a page to the first or last row.
+export function stepCell(cell, move, rows, columns) {
+  if (move === 'end') return { row: rows - 1, column: columns - 1 };
+  if (!cell || move === 'home') return { row: 0, column: 0 };
+  const clamp = (value, most) => Math.min(most, Math.max(0, value));
+  const index = cell.row * columns + cell.column;
+  switch (move) {
+    case 'left':
+    case 'right': {
+      const next = clamp(index + (move === 'left' ? -1 : 1), rows * columns - 1);
+      return { row: Math.floor(next / columns), column: next % columns };
+    }
+    case 'up': return { row: clamp(cell.row - 1, rows - 1), column: cell.column };
+    case 'down': return { row: clamp(cell.row + 1, rows - 1), column: cell.column };
+    case 'pageUp': return { row: 0, column: cell.column };
+    case 'pageDown': return { row: rows - 1, column: cell.column };
+    default: return cell;
+  }
+}

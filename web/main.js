@@ -7,7 +7,8 @@
 // run; body[data-ran] the command line of the last run shown, and
 // body[data-shown-at] when it was shown (ms from the page's opening), and
 // body[data-first-shown-at] when a long run's first screens were;
-// body[data-running] while a program runs; body[data-state] what the
+// body[data-running] while a program runs; body[data-writing] while
+// changes of the folder are on their way to storage; body[data-state] what the
 // status line says (none, running, ended, stopped, failed);
 // body[data-taught], the command line of the output whose items can be
 // chosen; window.mostrabyteOutput(), the bytes of the standard output
@@ -48,11 +49,13 @@ function savedLanguage() {
 let language = chooseLanguage(navigator.languages || [navigator.language], savedLanguage());
 const say = (key, params) => t(language, key, params);
 
+// The page's own measure of a size, in the page's language (a decimal
+// comma in Italian).
 function sizeText(bytes) {
   if (bytes < 1000) return `${bytes} B`;
-  if (bytes < 1e6) return `${(bytes / 1e3).toFixed(1)} kB`;
-  if (bytes < 1e9) return `${(bytes / 1e6).toFixed(1)} MB`;
-  return `${(bytes / 1e9).toFixed(1)} GB`;
+  const [value, unit] = bytes < 1e6 ? [bytes / 1e3, 'kB'] : bytes < 1e9 ? [bytes / 1e6, 'MB'] : [bytes / 1e9, 'GB'];
+  const number = new Intl.NumberFormat(language, { minimumFractionDigits: 1, maximumFractionDigits: 1 });
+  return `${number.format(value)} ${unit}`;
 }
 
 // The most that a dump of a file of size bytes can take, from the layout
@@ -72,7 +75,8 @@ function dumpBound(selection, size) {
 const folder = createFolder();
 const view = createOutputView($('stdout'));
 const teacher = createTeacher(
-  { body: $('explain-body'), holds: $('holds'), sections: $('sections-list'), panel: $('explain') },
+  { body: $('explain-body'), holds: $('holds'), sections: $('sections-list'), panel: $('explain'),
+    told: $('cursor-told') },
   view, say, catalog.homeGlyphs,
   (line) => {
     const output = runs.shown()?.output;
@@ -217,12 +221,18 @@ function showStatus() {
   document.body.dataset.state = status.state;
 }
 
-function jumpButton(text, label, line) {
+// A jump: the view to line, and the keyboard's cursor (and the focus) on
+// the first item there (where: 'top', 'end' or a section).
+function jumpButton(text, label, line, where) {
   const button = document.createElement('button');
   button.type = 'button';
   button.textContent = text;
-  button.setAttribute('aria-label', say('jumpLabel', { part: label }));
-  button.addEventListener('click', () => view.scrollToLine(line));
+  button.setAttribute('aria-label', label);
+  button.addEventListener('click', () => {
+    view.scrollToLine(line);
+    teacher.jumpTo(line, where);
+    $('stdout').focus({ preventScroll: true });
+  });
   return button;
 }
 
@@ -232,11 +242,12 @@ function renderJumps() {
   jumps.replaceChildren();
   const output = shownOutput();
   if (!output || output.index.lineCount < 2) return;
-  jumps.append(jumpButton(say('top'), say('top'), 0));
+  jumps.append(jumpButton(say('top'), say('topLabel'), 0, 'top'));
   for (const { label, line } of output.index.sections) {
-    jumps.append(jumpButton(sectionName(label), label, line));
+    const name = sectionName(label);
+    jumps.append(jumpButton(name, say('jumpLabel', { part: name }), line, 'section'));
   }
-  jumps.append(jumpButton(say('end'), say('end'), output.index.lineCount - 1));
+  jumps.append(jumpButton(say('end'), say('endLabel'), output.index.lineCount - 1, 'end'));
 }
 
 // The print copy: the whole output, where it is not too long.
@@ -312,8 +323,8 @@ function present(showing, taught = { kind: null }) {
     if (!final) return;
     const lines = index.lineCount;
     $('summary').textContent = !complete ? endedText(showing) : [
-      result.cut ? say('summaryCut', { command: run.commandLine, lines })
-        : say('summary', { command: run.commandLine, lines, status: result.status }),
+      result.cut ? say('summaryCut', { command: run.commandLine, count: lines })
+        : say('summary', { command: run.commandLine, count: lines, status: result.status }),
       $('stderr').textContent.trim(),
     ].filter(Boolean).join(' ');
     if (!complete) return;
@@ -486,7 +497,7 @@ $('copy').addEventListener('click', async () => {
       return;
     }
   }
-  announce($('notice'), say('copied', { size }));
+  announce($('notice'), say('copied', { count: size }));
 });
 
 // Standard output as the program wrote it, named for the run shown.
@@ -501,6 +512,7 @@ $('upload-form').addEventListener('submit', async (event) => {
   if (running()) return;
   const chosen = $('upload-file').files[0];
   if (!chosen) {
+    tellFolder(say('noFile'));
     $('upload-file').focus();
     return;
   }
@@ -512,7 +524,7 @@ $('upload-form').addEventListener('submit', async (event) => {
     return;
   }
   const bytes = new Uint8Array(await chosen.arrayBuffer());
-  tellFolder(say('uploaded', { name, size: chosen.size }));
+  tellFolder(say('uploaded', { name, count: chosen.size }));
   folder.put(name, bytes);
 });
 
@@ -529,6 +541,11 @@ $('empty-folder').addEventListener('click', async () => {
 folder.onChange(({ fromAnotherTab }) => {
   renderFiles();
   if (fromAnotherTab) tellFolder(say('otherTab'));
+});
+// (for the test contract)
+folder.onWriting((count) => {
+  if (count) document.body.dataset.writing = String(count);
+  else delete document.body.dataset.writing;
 });
 // A write that storage refused: the file stays here, and the page says so.
 folder.onRefused(({ names, reason }) => {

@@ -6,18 +6,27 @@
 // and is held to the program's own item; a mismatch shows as a warning.
 import { catalog } from './catalog.js';
 import { sectionName } from './dump-layout.js';
-import { explainItem, fileHolds, hex2, restOf } from './explain.js';
-import { itemAt, itemsOverBytes, mapDump, placeOf } from './item-map.js';
+import { controlName, explainItem, fileHolds, hex2, restOf } from './explain.js';
+import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
 
 const TABLE_FIRST_ROW = 5; // the rule, the title, the header block
+const TABLE_ROWS = 14;
+const TABLE_COLUMNS = 16;
 // Which selections show a section, in words.
 const SHOWN_FOR = { all: 'sShownAll', Preparadati: 'sShownPreparadati', user: 'sShownUser' };
 const SUPERSCRIPTS = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
 const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
+// A number in a formula, its minus the minus sign (U+2212).
+const signed = (n) => String(n).replace(/^-/, '−');
+// A power of ten as the panel writes it: 1.25 × 10¹.
+const powerOfTen = (x) => x.toExponential(2)
+  .replace(/e([+-]?)(\d+)$/, (m, s, d) => ` × 10${superscript((s === '-' ? '-' : '') + d)}`);
 
-// elements: { body, holds, sections, panel }; view: the output view; say:
-// the page's words; lineText(line): the text of an output line as shown.
-export function createTeacher({ body, holds, sections, panel }, view, say, glyphs, lineText) {
+// elements: { body, holds, sections, panel, told } (told: where the
+// cursor's item is said to a screen reader, as it moves); view: the output
+// view; say: the page's words; lineText(line): the text of an output line
+// as shown.
+export function createTeacher({ body, holds, sections, panel, told }, view, say, glyphs, lineText) {
   let map = null;
   let table = false;
   let cursor = null; // { section, index } or a table cell { row, column }
@@ -33,6 +42,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
   function reset() {
     cursor = null;
     chosen = null;
+    tellText('');
     body.replaceChildren(paragraph(say('explainHint')));
     view.setMarks([]);
   }
@@ -59,7 +69,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
         const term = document.createElement('dt');
         term.textContent = s.label;
         const meaning = document.createElement('dd');
-        meaning.textContent = `${say(readingKey(s))}; ${say('sLayout', { width: s.width, perLine: s.perLine,
+        meaning.textContent = `${say(readingKey(s))}; ${say('sLayout', { count: s.width, perLine: s.perLine,
           shown: say(SHOWN_FOR[s.shownFor]) })}`;
         return [term, meaning];
       }));
@@ -71,17 +81,26 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
     const list = (values) => values.join(', ');
     switch (facts.kind) {
       case 'own': return say('hOwn');
-      case 'changed': return say('hChanged', facts);
+      case 'changed': return say('hChanged', { count: facts.size, need: facts.need });
       case 'floatComplex':
+        return say('hFloatComplex', { re: facts.values[0], im: facts.values[1] });
       case 'doubleComplex':
-        return say(facts.kind === 'floatComplex' ? 'hFloatComplex' : 'hDoubleComplex',
-          { re: facts.values[0], im: facts.values[1] });
+        return say('hDoubleComplex', { re: roughly(facts.values[0]), im: roughly(facts.values[1]) });
+      case 'bools':
+        return say('hBools', { values: list(facts.values.map((value) => say(value ? 'true' : 'false'))) });
+      case 'double':
+        return say('hDouble', { values: list(facts.values.map(roughly)) });
       default: {
-        const key = { chars: 'hChars', string: 'hString', bools: 'hBools', shorts: 'hShorts', ints: 'hInts',
-          float: 'hFloat', double: 'hDouble' }[facts.kind];
+        const key = { chars: 'hChars', string: 'hString', shorts: 'hShorts', ints: 'hInts', float: 'hFloat' }[facts.kind];
         return say(key, { values: list(facts.values) });
       }
     }
+  }
+
+  // A double that JavaScript would write with an exponent, about as the
+  // panel writes powers of ten; any other as it is.
+  function roughly(x) {
+    return String(x).includes('e') ? say('about', { value: powerOfTen(x) }) : String(x);
   }
 
   function readingKey(section) {
@@ -137,13 +156,14 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
       parts.push(paragraph(say('xUnsigned', { unsigned: facts.unsigned })));
     } else if (facts.reading === 'i8' || facts.reading === 'i16' || facts.reading === 'i32') {
       const n = facts.reading === 'i8' ? hexNumber : facts.number;
-      parts.push(paragraph(facts.topBit ? say('xTopSet', { ...facts, number: n }) : say('xTopClear', facts)));
+      parts.push(paragraph(facts.topBit ? say('xTopSet', { ...facts, number: n, value: signed(facts.value) })
+        : say('xTopClear', facts)));
       if (facts.width > 1) parts.push(paragraph(say('xBigEndian', { bigEndian: facts.bigEndian, other: facts.otherOrder })));
     } else if (facts.reading === 'char') {
       const code = facts.code;
       const key = code === 0x0a ? 'xCharFeed' : code === 0 ? 'xCharNul' : facts.control ? 'xCharControl'
         : facts.ascii ? 'xCharAscii' : 'xCharHigh';
-      parts.push(paragraph(say(key, { hex: hexNumber, code, glyph: facts.glyph, name: facts.control })));
+      parts.push(paragraph(say(key, { hex: hexNumber, code, glyph: shownGlyph(facts.glyph), name: facts.control })));
     } else if (facts.reading === 'f32') {
       const f = facts.float;
       const bits = (value, width) => value.toString(2).padStart(width, '0');
@@ -151,11 +171,10 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
         exponentBits: bits(f.exponent, 8), exponent: f.exponent, fractionBits: bits(f.fraction, 23) })));
       const key = { normal: 'xFloatNormal', subnormal: 'xFloatSubnormal', zero: 'xFloatZero',
         infinity: 'xFloatInfinity', nan: 'xFloatNan' }[f.kind];
-      const approx = f.exact && f.exact !== '0' && f.exact !== '-0'
-        ? Number(f.exact).toExponential(2).replace(/e([+-]?)(\d+)$/, (m, s, d) => ` × 10${superscript((s === '-' ? '-' : '') + d)}`)
-        : f.exact;
-      parts.push(paragraph(say(key, { ...f, approx })));
-      parts.push(paragraph(say('xPrinted', { printed: f.printed })));
+      const approx = f.exact && f.exact !== '0' && f.exact !== '-0' ? powerOfTen(Number(f.exact)) : f.exact;
+      parts.push(paragraph(say(key, { ...f, unbiased: signed(f.unbiased), approx })));
+      const printedKey = { nan: 'xPrintedNan', infinity: 'xPrintedInfinity' }[f.kind] ?? 'xPrinted';
+      parts.push(paragraph(say(printedKey, { printed: f.printed })));
       parts.push(paragraph(say('xOtherFloat', { printed: facts.otherFloat.printed })));
     }
     // A rest of the file that a wider section leaves out.
@@ -163,7 +182,7 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
       for (const other of map.sections) {
         const rest = restOf(map.data.byteLength, other.width);
         if (other.width > 1 && rest.size && facts.offset >= rest.from) {
-          parts.push(paragraph(say('xRest', { from: rest.from, size: rest.size,
+          parts.push(paragraph(say('xRest', { from: rest.from, count: rest.size,
             section: sectionName(other.label) })));
         }
       }
@@ -180,10 +199,10 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
   }
 
   function explainCell() {
-    const code = 0x20 + 16 * chosen.row + chosen.column;
+    const code = 0x20 + TABLE_COLUMNS * chosen.row + chosen.column;
     const hex = `0x${hex2(code)}`;
     const key = code < 0x7f ? 'tCellAscii' : code === 0x7f ? 'tCellDelete' : 'tCellHigh';
-    body.replaceChildren(paragraph(say(key, { code, hex, glyph: glyphs[code] })), paragraph(say('tTitle')));
+    body.replaceChildren(paragraph(say(key, { code, hex, glyph: shownGlyph(glyphs[code]) })), paragraph(say('tTitle')));
   }
 
   function choose(target) {
@@ -202,44 +221,72 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
     } else if (table) {
       const row = line - TABLE_FIRST_ROW;
       const cell = Math.round((column - 4) / 2);
-      if (row >= 0 && row < 14 && cell >= 0 && cell < 16) choose({ row, column: cell });
+      if (row >= 0 && row < TABLE_ROWS && cell >= 0 && cell < TABLE_COLUMNS) choose({ row, column: cell });
     }
   });
 
-  // The arrow keys move the cursor from item to item, within a section and
-  // across its lines; Enter or Space chooses.
+  // A glyph in words: quoted, or named where it shows nothing.
+  function shownGlyph(glyph) {
+    const named = { ' ': 'space', '\u00a0': 'noBreakSpace', '\u00ad': 'softHyphen' }[glyph];
+    return named ? say(named) : say('quoted', { glyph });
+  }
+
+  // (its name too, so that every engine's tree shows it)
+  function tellText(text) {
+    told.textContent = text;
+    if (text) told.setAttribute('aria-label', text);
+    else told.removeAttribute('aria-label');
+  }
+
+  // The item or cell under the cursor, said as it moves.
+  function tell() {
+    if (map && cursor) {
+      const facts = explainItem(map, cursor.section, cursor.index, glyphs);
+      const control = facts.reading === 'char' && facts.code !== 0x7f && controlName(facts.code);
+      const value = facts.reading !== 'char' ? facts.printed.slice(1, -2).trim() : control || shownGlyph(facts.glyph);
+      tellText(say('xCursor', { section: facts.section, number: cursor.index + 1, count: facts.count,
+        offset: facts.offset, value }));
+    } else if (table && cursor) {
+      const code = 0x20 + TABLE_COLUMNS * cursor.row + cursor.column;
+      tellText(say('tCursor', { code, hex: `0x${hex2(code)}`, glyph: shownGlyph(glyphs[code]) }));
+    }
+  }
+
+  // The cursor on an item, in view, marked and said.
+  function place(target) {
+    cursor = target;
+    if (map && cursor) {
+      const line = placeOf(map, cursor.section, cursor.index).line;
+      const [top, bottom] = view.visibleLines();
+      if (line < top || line > bottom) view.scrollToLine(Math.max(0, line - 2));
+    }
+    mark();
+    tell();
+  }
+
+  // The keys move the cursor: the arrows from item to item (within a
+  // section, across its lines, and on into the next section), Home and End
+  // to the dump's first and last item, Page Up and Page Down by a screen;
+  // Enter or Space chooses.
+  const MOVES = { ArrowLeft: 'left', ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Home: 'home',
+    End: 'end', PageUp: 'pageUp', PageDown: 'pageDown' };
   function key(event) {
     if (!map && !table) return false;
-    const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: 'up', ArrowDown: 'down' };
     if (event.key === 'Enter' || event.key === ' ') {
       if (!cursor) return false;
       choose(cursor);
       return true;
     }
-    const move = moves[event.key];
-    if (move === undefined) return false;
+    const move = MOVES[event.key];
+    if (!move || event.ctrlKey || event.metaKey || event.altKey) return false;
     if (map) {
-      const nonEmpty = map.sections.filter((s) => s.count > 0);
-      if (!nonEmpty.length) return false;
-      if (!cursor) {
-        cursor = { section: nonEmpty[0].index, index: 0 };
-      } else {
-        const section = map.sections[cursor.section];
-        const step = move === 'up' ? -section.perLine : move === 'down' ? section.perLine : move;
-        cursor = { section: cursor.section, index: Math.min(section.count - 1, Math.max(0, cursor.index + step)) };
-      }
-      const line = placeOf(map, cursor.section, cursor.index).line;
       const [top, bottom] = view.visibleLines();
-      if (line < top || line > bottom) view.scrollToLine(Math.max(0, line - 2));
+      const next = stepItem(map, cursor, move, Math.max(1, bottom - top));
+      if (!next) return false;
+      place(next);
     } else {
-      if (!cursor) cursor = { row: 0, column: 0 };
-      else {
-        const row = cursor.row + (move === 'up' ? -1 : move === 'down' ? 1 : 0);
-        const column = cursor.column + (typeof move === 'number' ? move : 0);
-        cursor = { row: Math.min(13, Math.max(0, row)), column: Math.min(15, Math.max(0, column)) };
-      }
+      place(stepCell(cursor, move, TABLE_ROWS, TABLE_COLUMNS));
     }
-    mark();
     return true;
   }
 
@@ -254,6 +301,17 @@ export function createTeacher({ body, holds, sections, panel }, view, say, glyph
     },
     // For the test contract: the chosen item's first line and column.
     chosenPlace: () => (map && chosen ? placeOf(map, chosen.section, chosen.index) : null),
+    // A jump: the cursor on the first item of the section that starts at
+    // line (the dump's first item for the top, its last for the end).
+    jumpTo(line, where) {
+      if (!map) return;
+      if (where === 'top' || where === 'end') {
+        place(stepItem(map, null, where === 'top' ? 'home' : 'end'));
+        return;
+      }
+      const section = map.sections.find((s) => s.firstLine === line);
+      if (section?.count) place({ section: section.index, index: 0 });
+    },
     chooseAt(line, column) {
       const place = map && itemAt(map, line, column);
       if (place) choose({ section: place.section, index: place.index });
