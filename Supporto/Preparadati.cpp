@@ -109,8 +109,8 @@ static const char *Reason(Language language, int err) {
       {ESPIPE, {nullptr, "Operazione di seek non consentita"}},
       {EMFILE, {nullptr, "Troppi file aperti"}},
       {EBADF, {nullptr, "Descrittore di file errato"}},
-#ifdef ENOTCAPABLE  // WASI: the sandbox does not allow the operation
-      {ENOTCAPABLE, {nullptr, "Capacità insufficienti"}},
+#ifdef ENOTCAPABLE  // WASI: the sandbox does not allow it (said as EPERM)
+      {ENOTCAPABLE, {nullptr, "Operazione non permessa"}},
 #endif
   };
   for (const auto &reason : kReasons) {

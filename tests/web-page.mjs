@@ -487,6 +487,14 @@ const CASES = {
     await clickText(italian, '[1329678659]');
     assert.match(await explanation(italian), /^Elemento 1 di 2 della sezione INT, dall'offset 0: i byte 43 49 41 4F/);
     assert.match(await italian.text('#holds'), /^Preparadati ha scritto in questo file due interi a 32 bit/);
+    await clickText(italian, '[3242803968.000000]');
+    const float = await explanation(italian);
+    for (const want of ['All\'esponente si sottrae il bias (eccesso 127): 158 − 127 = 31',
+      '× 1.mantissa × 2^31, esattamente 3242803968, circa 3.24 × 10⁹', 'arrotondato a sei cifre decimali: 3242803968.000000']) {
+      assert.ok(float.includes(want), `${want} in: ${float}`);
+    }
+    assert.match(await italian.text('#summary'), /^Mostrabyte 5: \d+ righe, stato d'uscita 0\.$/);
+    await clickText(italian, '[1329678659]');
     await italian.choose({ label: 'Lingua' }, 'en');
     assert.match(await explanation(italian), /^INT item 1 of 2, from offset 0/);
     assert.match(await italian.text('#holds'), /^Preparadati wrote two 32-bit integers/);
@@ -830,6 +838,17 @@ const CASES = {
     await clickText(page, '[41]');
     assert.match(await explanation(page), /The rest of the file, 1 byte at offset 4, is not enough for a whole SHORT item/);
     assert.match(await explanation(page), /is not enough for a whole FLOAT item, so the FLOAT section leaves it out/);
+    // A NaN and an infinity: what %lf writes for them, with nothing rounded.
+    await upload(page, 'File_NR_float.dat', Buffer.from([0x00, 0x00, 0xc0, 0x7f, 0x00, 0x00, 0x80, 0xff]));
+    await select(page, 6);
+    await clickText(page, '[nan]');
+    const nan = await explanation(page);
+    assert.ok(nan.includes('Exponent 255 and a fraction other than 0: a NaN'), nan);
+    assert.ok(nan.includes('%lf writes a NaN as nan, with no digits') && !nan.includes('rounded'), nan);
+    await clickText(page, '[-inf]');
+    const infinity = await explanation(page);
+    assert.ok(infinity.includes('an infinity, with sign bit 1'), infinity);
+    assert.ok(infinity.includes('%lf writes an infinity as -inf, with no digits') && !infinity.includes('rounded'), infinity);
   },
 
   // From the keyboard alone: into the dump, across a line break with the
