@@ -231,14 +231,21 @@ async function runArgument(page, argument, commandLine) {
   await press(page, '#run-argument', commandLine);
 }
 
+let uploads = 0;
 async function upload(page, name, bytes) {
   const dir = mkdtempSync(join(tmpdir(), 'upload-'));
   try {
-    const path = join(dir, 'mine.bin');
+    // (a name of its own each time: Firefox may keep the file it chose
+    // before under the same name, gone since)
+    const path = join(dir, `mine-${++uploads}.bin`);
     writeFileSync(path, bytes);
     await page.upload({ label: 'A file of your own' }, path);
     await page.choose({ label: 'named' }, name);
+    // (the message, said as the file goes into the folder, is the sign that
+    // it is there: a file of that name may be listed already)
+    await page.evaluate(() => document.getElementById('folder-message').replaceChildren());
     await page.click({ role: 'button', name: 'Put it in the folder' });
+    await page.waitFor((n) => document.getElementById('folder-message').textContent.startsWith(`${n} `), name);
     await page.waitForTarget({ role: 'cell', name, exact: true });
   } finally {
     rmSync(dir, { recursive: true });
@@ -345,6 +352,8 @@ const CASES = {
     await generate(page);
     await runArgument(page, ' 5abc', "Mostrabyte ' 5abc'");
     assert.equal(await panel(page).stdout(), golden('dump-5.out'));
+    await clickText(page, '[1329678659]');
+    assert.match(await explanation(page), /^INT item 1 of 2, from offset 0/);
     await runArgument(page, '--version', 'Mostrabyte --version');
     assert.match(await panel(page).stdout(), /^Mostrabyte \d+\.\d+\.\d+\n$/);
     // Echoed as a shell would read them back; an empty field is no
@@ -531,6 +540,25 @@ const CASES = {
       await page.click({ role: 'button', name: `Go to the ${label} section`, exact: true });
       await page.waitFor((l) => document.querySelector('#stdout .lines').textContent
         .split('\n').some((line) => line.startsWith(`- ${l}`)), label);
+      // Drawn where the view shows it (the dump is far taller than any
+      // element may be, so the view scrolls over it in proportion), and the
+      // cursor's mark over the section's first item.
+      const at = await page.evaluate((l) => {
+        const node = document.querySelector('#stdout .lines').firstChild;
+        const start = node.textContent.indexOf(`- ${l}`);
+        const range = document.createRange();
+        range.setStart(node, start + 16);
+        range.setEnd(node, start + 17);
+        const text = range.getBoundingClientRect();
+        const view = document.getElementById('stdout').getBoundingClientRect();
+        const mark = document.querySelector('#stdout .mark-cursor').getBoundingClientRect();
+        return { text: [text.top, text.left], view: [view.top, view.bottom], mark: [mark.top, mark.left] };
+      }, label);
+      // (within a line of the view's top: a pixel of the scroll bar is more
+      // than a line there)
+      assert.ok(at.text[0] >= at.view[0] - 40 && at.text[0] < at.view[1], `${label} drawn at ${at.text[0]}, the view ${at.view}`);
+      assert.ok(Math.abs(at.mark[0] - at.text[0]) <= 2 && Math.abs(at.mark[1] - at.text[1]) <= 2,
+        `${label}: the cursor's mark at ${at.mark}, its item at ${at.text}`);
     }
     await page.click({ role: 'button', name: 'Go to the end', exact: true });
     await page.waitFor(() => document.querySelector('#stdout .lines').textContent
@@ -718,6 +746,8 @@ const CASES = {
     await page.click('#copy');
     assert.equal(await page.clipboardText(), golden('dump-5.out'));
     assert.ok((await saved(page)).equals(Buffer.from(golden('dump-5.out'))));
+    // (a name already in the folder takes the new file)
+    await upload(page, 'File_NI_NegShort.dat', Buffer.from([0xfe, 0xff]));
     await upload(page, 'File_NI_NegShort.dat', readFileSync(join(expectedDir, 'all-bytes.dat')));
     await reload(page);
     assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 256'));
@@ -767,6 +797,11 @@ const CASES = {
       await tab.evaluate(() => window.dispatchEvent(new Event('focus')));
       await tab.waitFor(() => document.querySelectorAll('#files tbody tr').length === 11);
     }
+    // A file removed in one tab goes from the other.
+    await other.click({ role: 'button', name: 'Remove File_T_char.dat' });
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
+    assert.ok(!(await fileSizes(page)).some((row) => row.startsWith('File_T_char.dat ')));
     await other.close();
     await reload(page);
     const sizes = await fileSizes(page);
@@ -776,6 +811,19 @@ const CASES = {
   // Past what the page keeps: it says so before the run, keeps exactly its
   // limit of the program's bytes, and says where it stopped.
   async 'output-limit'(page, browser) {
+    // The page's own limit, 384 MiB: said before the run of a 16 MiB file as
+    // 15 (whose dump can pass it); the run held, then stopped.
+    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    await upload(held, 'File_NI_NegInt.dat', randomBytes(16 << 20));
+    await held.evaluate(() => window.driverHold.add('result'));
+    await held.choose({ label: 'Mostrabyte', exact: true }, '15');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.running);
+    assert.match(await held.text('#notice'),
+      /^The dump of File_NI_NegInt\.dat will be up to [\d.]+ MB; the page keeps its first 402\.7 MB\.$/);
+    await held.click({ role: 'button', name: 'Stop the program that runs' });
+    await held.waitFor(() => document.body.dataset.state === 'stopped');
+    await held.close();
     const limited = await openPage(browser, undefined, 'en-US', { limit: 1 << 20 });
     const data = randomBytes(64 << 10);
     await upload(limited, 'File_NI_NegInt.dat', data);
@@ -818,10 +866,21 @@ const CASES = {
     await select(page, 14);
     await clickText(page, '[-2]');
     const text = await explanation(page);
-    for (const want of ['0xFFFE', '0xFFFE is 65534; the most significant bit (the sign bit) is 1, so in two\'s complement the value is 65534 − 65536 = −2', 'FE FF']) {
+    for (const want of ['0xFFFE', '0xFFFE is 65534; the most significant bit (the sign bit) is 1, so in two\'s complement the value is 65534 − 65536 = −2', 'FE FF',
+      'in the file\'s order (0xFEFF), giving -257']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
     assert.match(await page.text('#holds'), /A file of your own/);
+    // A signed byte with its top bit set, from 0x80 on; the ASCII item of
+    // 0xF0, the soft hyphen, held to the program's item as drawn.
+    await upload(page, 'File_NI_NegShort.dat', Buffer.from([0x80, 0xf0]));
+    await select(page, 14);
+    await clickText(page, '[-128]');
+    assert.ok((await explanation(page)).includes(
+      '0x80 is 128; the most significant bit (the sign bit) is 1, so in two\'s complement the value is 128 − 256 = −128'));
+    await clickText(page, '[\u2010]');
+    assert.match(await explanation(page), /Byte 0xF0 = 240: above ASCII, which ends at 0x7F; the home console \(code page 850\) drew it as the soft hyphen\./);
+    assert.equal(await page.attribute('#explain-body', 'data-matches'), 'true');
   },
 
   // 3.14 as a float, C3 F5 48 40 as 6: sign, exponent, its exact value and
@@ -832,7 +891,7 @@ const CASES = {
     await clickText(page, '[3.140000]');
     const text = await explanation(page);
     for (const want of ['sign 0', 'exponent 10000000 (128)', '128 − 127 = 1', '3.1400001049041748046875',
-      'rounded to six decimals: 3.140000']) {
+      'rounded to six decimals: 3.140000', 'A big-endian machine would read the same bytes as the float -490.564453.']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
     await clickText(page, '[41]');
@@ -923,6 +982,8 @@ const CASES = {
     assert.ok(text.includes('ASCII ends at 0x7F'), text);
     await clickText(page, '@ A B');
     assert.ok((await explanation(page)).includes('Code 65 (0x41): “A”, a printable ASCII character'));
+    await clickText(page, '⌂');
+    assert.ok((await explanation(page)).includes('Code 127 (0x7F): DEL, the last code of ASCII: a control'));
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and

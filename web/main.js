@@ -523,7 +523,14 @@ $('upload-form').addEventListener('submit', async (event) => {
     }));
     return;
   }
-  const bytes = new Uint8Array(await chosen.arrayBuffer());
+  let bytes;
+  try {
+    bytes = new Uint8Array(await chosen.arrayBuffer());
+  } catch (error) {
+    // (a file gone or changed since it was chosen)
+    tellFolder(say('unreadable', { name: chosen.name, reason: String(error?.message ?? error) }));
+    return;
+  }
   tellFolder(say('uploaded', { name, count: chosen.size }));
   folder.put(name, bytes);
 });

@@ -7,6 +7,7 @@ import { commandLine, shellQuote } from '../command-line.js';
 const CASES = [
   ['5', '5'], ['', "''"], [' 5abc', "' 5abc'"], ["'5'", `"'5'"`], ['--version', '--version'],
   ['a b', "'a b'"], ["it's $HOME", `"it's \\$HOME"`], ['"`\\', `'"\`\\'`], ["'\"", `"'\\""`],
+  ["a'`true`", `"a'\\\`true\\\`"`],
 ];
 
 test('each argument quoted as a shell would read it back', () => {

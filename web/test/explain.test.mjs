@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
 import { randomFile } from './files.mjs';
-import { exactDecimal, explainFloat, explainItem, roundSix } from '../explain.js';
+import { exactDecimal, explainFloat, explainItem, fileHolds, roundSix } from '../explain.js';
 import { mapDump, placeOf } from '../item-map.js';
 
 const env = process.env;
@@ -98,4 +98,42 @@ test('the facts a learner asks about first', () => {
   assert.equal(roundSix('0.0000005'), '0.000000');
   assert.equal(roundSix('0.0000015'), '0.000002');
   assert.equal(roundSix('0.00000050000001'), '0.000001');
+});
+
+// The smallest subnormal float, 2^-149, exactly.
+const SMALLEST = `0.${'0'.repeat(44)}140129846432481707092372958328991613128026194187651577175706828388979108268586060148663818836212158203125`;
+
+test('exact decimals, signs and subnormals as IEEE 754 defines them', () => {
+  assert.equal(exactDecimal(1n, -1), '0.5');
+  assert.equal(exactDecimal(10n, -1), '5');
+  assert.equal(exactDecimal(3n, -2), '0.75');
+  assert.deepEqual([explainFloat(0x80000000).sign, explainFloat(0xbf800000).sign, explainFloat(0x3f800000).sign],
+    [1, 1, 0]);
+  assert.equal(explainFloat(1).exact, SMALLEST);
+  assert.equal(explainFloat(0x80000001).exact, `-${SMALLEST}`);
+  // The largest subnormal: (2^23 - 1) · 2^-149, just under the smallest normal 2^-126.
+  const largest = explainFloat(0x007fffff);
+  assert.equal(largest.kind, 'subnormal');
+  assert.ok(largest.exact.startsWith(`0.${'0'.repeat(37)}117549421`), largest.exact);
+  assert.ok(explainFloat(0x00800000).exact.startsWith(`0.${'0'.repeat(37)}117549435`));
+});
+
+test('what a file of the right size holds, as Preparadati meant it', () => {
+  const bytes = (...b) => Uint8Array.from(b);
+  for (const [selection, data, want] of [
+    [1, bytes(0x41, 0x42, 0x43, 0x44), { kind: 'chars', values: ['A', 'B', 'C', 'D'] }],
+    [2, bytes(0x41, 0x42, 0x43, 0x44), { kind: 'string', values: ['ABCD'] }],
+    [3, bytes(1, 0, 0, 1), { kind: 'bools', values: [true, false, false, true] }],
+    [4, bytes(1, 2, 3, 4), { kind: 'shorts', values: [0x0201, 0x0403] }],
+    [4, bytes(0xfe, 0xff, 0x00, 0x80), { kind: 'shorts', values: [-2, -32768] }],
+    [5, bytes(1, 2, 3, 4, 5, 6, 7, 8), { kind: 'ints', values: [0x04030201, 0x08070605] }],
+    [6, bytes(0, 0, 0x80, 0x3f), { kind: 'float', values: [1] }],
+    [7, bytes(0, 0, 0, 0, 0, 0, 0xf0, 0x3f), { kind: 'double', values: [1] }],
+    [8, bytes(0, 0, 0x80, 0x3f, 0, 0, 0, 0xc0), { kind: 'floatComplex', values: [1, -2] }],
+    [9, bytes(0, 0, 0, 0, 0, 0, 0xf0, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0xc0), { kind: 'doubleComplex', values: [1, -2] }],
+    [5, bytes(1, 2, 3), { kind: 'changed', size: 3, need: 8 }],
+    [14, bytes(1, 2), { kind: 'own' }],
+  ]) {
+    assert.deepEqual(fileHolds(selection, data), want, `${selection}: ${[...data]}`);
+  }
 });

@@ -103,3 +103,23 @@ test('the cursor over the table\'s cells', () => {
   assert.deepEqual(stepCell({ row: 0, column: 3 }, 'up', 14, 16), { row: 0, column: 3 });
   assert.deepEqual(stepCell({ row: 4, column: 3 }, 'pageDown', 14, 16), { row: 13, column: 3 });
 });
+
+// A line feed in the ASCII section breaks its item's line: the "] " that
+// starts the next line is still that item's, and the next item follows it.
+test('the tail of a line feed\'s item is that item', () => {
+  const bytes = Uint8Array.of(0x41, 0x0a, 0x42, 0x43, 0x0a, 0x0a, 0x44, 0x45, 0x46);
+  for (const selection of [1, 14]) {
+    const map = mapDump(catalog, selection, bytes);
+    const s = map.sections.findIndex((section) => section.reading === 'char');
+    for (let k = 0; k < map.sections[s].count; k++) {
+      const place = placeOf(map, s, k);
+      if (!place.text.includes('\n')) continue;
+      for (const column of [0, 1]) {
+        const found = itemAt(map, place.line + 1, column);
+        assert.deepEqual([found?.section, found?.index], [s, k], `item ${k}, column ${column} of its tail`);
+      }
+      const after = itemAt(map, place.line + 1, 2);
+      if (k + 1 < map.sections[s].count) assert.deepEqual([after?.section, after?.index], [s, k + 1]);
+    }
+  }
+});
