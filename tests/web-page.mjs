@@ -265,9 +265,12 @@ const SAMPLE_SIZES = golden('samples.list').split('\n')
   .sort();
 
 const CASES = {
-  // Preparadati, then 5: the nine files listed, and the dump of 5.
+  // Preparadati, then 5: the nine files listed (one that was there before
+  // written anew), and the dump of 5.
   async 'generate-then-5'(page) {
     assert.deepEqual(await fileSizes(page), []);
+    // (an older, longer file of one of its names is written anew)
+    await upload(page, 'File_NI_int.dat', Buffer.alloc(12, 0x5a));
     await generate(page);
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
     await select(page, 5);
