@@ -321,7 +321,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
         await toFront();
         const [modifier, plain] = key.includes('+') ? key.split('+') : [null, key];
         if (modifier) await tab.keyboard.down(modifier);
-        await tab.keyboard.press(plain === ' ' ? 'Space' : plain.length === 1 ? plain.toLowerCase() : plain);
+        await tab.keyboard.press(plain === ' ' || plain === 'Space' ? ' ' : plain.length === 1 ? plain.toLowerCase() : plain);
         if (modifier) await tab.keyboard.up(modifier);
       },
       async type(text) {
