@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -48,7 +49,7 @@ static const char kUsage[] =
     "----------------------------\n"
     "99 => ASCII Dump\n";
 
-static const struct {
+static constexpr struct {
   int selection;
   const char *path;
 } kFiles[] = {
@@ -67,6 +68,16 @@ static const char kFileLine[] = "# File: ";  // then the path and a line feed
 static const char kSectionEnd[] =
     "\n------------------------------------------------\n";
 static const char kContinuation[] = "\n                ";
+
+// The dump's header: two rules, the file's line and its path.
+static constexpr size_t LongestPath() {
+  size_t longest = 0;
+  for (const auto &file : kFiles)
+    longest = std::max(longest, std::char_traits<char>::length(file.path));
+  return longest;
+}
+static constexpr size_t kHeaderSize =
+    2 * sizeof kHeaderRule + sizeof kFileLine + LongestPath() + 1;
 
 // The path strings name files in the current folder as Windows writes it;
 // where the backslash is no separator, ".\" stands for the current folder.
@@ -541,9 +552,12 @@ static Outcome DumpFile(const char *Nf, const Cells &chars) {
   // Made in a buffer and written by Write, as every text of the program, so
   // that each write is judged by fwrite's count and the error indicator
   // (see OutputResult); printf's count does not tell of a failure everywhere.
-  char header[2 * sizeof kHeaderRule + 64];
+  char header[kHeaderSize];
   int size = snprintf(header, sizeof header, "%s%s%s\n%s", kHeaderRule,
                       kFileLine, Nf, kHeaderRule);
+  // (every path of kFiles fits; a longer one would be cut, never overrun)
+  if (size < 0 || static_cast<size_t>(size) >= sizeof header)
+    return {.outputErr = ENAMETOOLONG};
   if (int err = Write(header, static_cast<size_t>(size)))
     return {.outputErr = err};
 

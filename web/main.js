@@ -34,6 +34,8 @@ const $ = (id) => document.getElementById(id);
 // refused.
 const OUTPUT_LIMIT = globalThis.mostrabyteOutputLimit ?? 384 << 20;
 const UPLOAD_LIMIT = 64 << 20;
+// What the page keeps of a program's standard error.
+const ERROR_LIMIT = 1 << 20;
 // The most lines printed, and the largest output copied as text.
 const PRINT_LINES = 50000;
 const COPY_LIMIT = 32 << 20;
@@ -297,7 +299,8 @@ function present(showing, taught = { kind: null }) {
   const index = output?.index ?? indexOutput(NOTHING);
   $('command-line').textContent = `$ ${run.commandLine}`;
   $('stderr').textContent = result ? new TextDecoder().decode(bytesOf(result.stderr, 0, result.stderr.size)) : '';
-  announce($('cut-note'), result?.cut ? say('cutNote', { limit: sizeText(OUTPUT_LIMIT) }) : '');
+  announce($('cut-note'), result?.cut ? say('cutNote', { limit: sizeText(OUTPUT_LIMIT) })
+    : result?.errorCut ? say('errorCutNote', { limit: sizeText(ERROR_LIMIT) }) : '');
   $('copy').disabled = !output;
   $('save').disabled = !output;
   showStatus();
@@ -371,6 +374,7 @@ async function runProgram(name, args) {
       files: data ? new Map([[file, data]]) : new Map(),
       environment: [`LANG=${PROGRAM_LOCALES[language]}`],
       limit: OUTPUT_LIMIT,
+      errorLimit: ERROR_LIMIT,
       labels: catalog.sections.map((s) => s.label),
       explained: file,
       onFirst: (bytes) => showFirst(run, bytes),

@@ -89,8 +89,8 @@ export function createPrograms(workerScript, modules) {
     get ready() {
       return ready;
     },
-    // request: { name, args, files: Map, environment, limit, labels,
-    // explained, onFirst(bytes) }. Resolves with the result, { stopped:
+    // request: { name, args, files: Map, environment, limit, errorLimit,
+    // labels, explained, onFirst(bytes) }. Resolves with the result, { stopped:
     // true } after stop(), or { error } where the run could not be had.
     run({ onFirst, ...request }) {
       if (pending) return Promise.reject(new Error('a program is running already'));

@@ -16,8 +16,6 @@ import {
 // so that they can be handed on without a copy.
 export const BLOCK = 4 << 20;
 
-// Thrown by a terminal that is full: it ends the program where it stands.
-const FULL = Symbol('the output is full');
 
 // What a terminal hands on first, before the program ends: enough for the
 // first screens of output.
@@ -28,13 +26,15 @@ export const FIRST = 16 << 10;
 // program. onFirst, if given, gets a copy of the first FIRST bytes once they
 // are there.
 function terminal(limit, onFirst = null) {
+  // (thrown when it is full: it ends the program where it stands)
+  const full = Symbol('the terminal is full');
   const blocks = [];
   let size = 0;
   let first = onFirst;
   const fd = new ConsoleStdout((data) => {
     let at = 0;
     while (at < data.byteLength) {
-      if (size === limit) throw FULL;
+      if (size === limit) throw full;
       const offset = size % BLOCK;
       if (offset === 0) blocks.push(new Uint8Array(Math.min(BLOCK, limit - size)));
       const block = blocks.at(-1);
@@ -50,6 +50,7 @@ function terminal(limit, onFirst = null) {
   });
   return {
     fd,
+    full,
     // The blocks, the last cut to what it holds.
     result: () => ({
       blocks: blocks.map((b, i) => (i < blocks.length - 1 ? b : b.subarray(0, size - i * BLOCK))),
@@ -61,12 +62,13 @@ function terminal(limit, onFirst = null) {
 // Runs the compiled program name with args in a folder of files (file name
 // to bytes, or to an ArrayBuffer that becomes the file without a copy). Returns what it wrote on each stream, in blocks, its exit
 // status (null where it did not end by itself), whether standard output
-// reached limit (and the program was ended there), a thrown error's text,
+// reached limit, or standard error its own (and the program was ended
+// there), a thrown error's text,
 // and what it changed in the folder: the files written (name to bytes) and
 // the names removed.
-export async function run(module, name, args, files, { environment, limit, onFirst }) {
+export async function run(module, name, args, files, { environment, limit, errorLimit, onFirst }) {
   const stdout = terminal(limit, onFirst);
-  const stderr = terminal(1 << 20);
+  const stderr = terminal(errorLimit);
   const before = new Map();
   const contents = new Map();
   for (const [file, bytes] of files) {
@@ -87,11 +89,13 @@ export async function run(module, name, args, files, { environment, limit, onFir
   });
   let status = null;
   let cut = false;
+  let errorCut = false;
   let error = null;
   try {
     status = shim.start(instance);
   } catch (thrown) {
-    if (thrown === FULL) cut = true;
+    if (thrown === stdout.full) cut = true;
+    else if (thrown === stderr.full) errorCut = true;
     else error = String(thrown?.message ?? thrown);
   }
   // A file written anew has new bytes; one only read keeps its own.
@@ -100,5 +104,5 @@ export async function run(module, name, args, files, { environment, limit, onFir
     if (inode instanceof MemoryFile && inode.data !== before.get(file)) written.set(file, inode.data);
   }
   const removed = [...before.keys()].filter((file) => !(contents.get(file) instanceof MemoryFile));
-  return { stdout: stdout.result(), stderr: stderr.result(), status, cut, error, written, removed };
+  return { stdout: stdout.result(), stderr: stderr.result(), status, cut, errorCut, error, written, removed };
 }

@@ -33,12 +33,12 @@ const ownBuffer = (bytes) =>
 // line feeds of the file explained, and the posting of the result. Whatever
 // fails in any of them is that run's error.
 async function runOne(message, reply) {
-  const { id, name, args, files, environment, limit, labels, explained } = message;
+  const { id, name, args, files, environment, limit, errorLimit, labels, explained } = message;
   const folder = new Map(files);
   // The first screens go to the page while the program still writes.
   const onFirst = (bytes) => reply({ type: 'first', id, bytes }, [bytes.buffer]);
   const given = new Map([...folder].map(([file, bytes]) => [file, ownBuffer(bytes)]));
-  const result = await run(compiled[name], name, args, given, { environment, limit, onFirst });
+  const result = await run(compiled[name], name, args, given, { environment, limit, errorLimit, onFirst });
   const output = { ...result.stdout, blockSize: BLOCK };
   const stderr = { ...result.stderr, blockSize: BLOCK };
   const index = indexOutput(output, labels);
@@ -55,6 +55,7 @@ async function runOne(message, reply) {
       stderr,
       status: result.status,
       cut: result.cut,
+      errorCut: result.errorCut,
       error: result.error,
       written,
       removed: result.removed,
