@@ -1,7 +1,7 @@
 // Holds the viewer's own tables equal to catalog.json, which the suite and
 // the web page read: the selections and their files (kFiles, and the lines
 // of kUsage), the table's number, the dump's fixed texts, the home console's
-// character for each byte (kHomeGlyphs), and each section's
+// character for each byte (kHomeGlyphs), the table's layout, and each section's
 // label, item width, items per line, the selections that show it, and the
 // printf template and reading that its formatter matches. The build writes
 // the catalog's data as C++ into catalog.inc (see tests/CMakeLists.txt),
@@ -18,6 +18,11 @@ struct CatalogSelection {
   int number;
   const char *file;
   const char *writtenBy;  // "Preparadati" or "user"
+  long size;              // of Preparadati's file; 0 for the user's own
+};
+struct SampleListFile {
+  const char *name;
+  long size;
 };
 struct CatalogSection {
   const char *label;
@@ -207,17 +212,65 @@ static void CheckHomeGlyphs() {
   }
 }
 
-// golden/samples.list holds the files that Preparadati writes, in its order.
+// golden/samples.list holds the files that Preparadati writes, in its order,
+// each of the catalog's size.
 static void CheckSampleList() {
   Text listed, written;
-  for (const char *name : kSampleListNames)
-    listed.Add("%s ", name);
+  for (const auto &file : kSampleList)
+    listed.Add("%s (%ld) ", file.name, file.size);
   for (const auto &selection : kCatalogSelections) {
     if (strcmp(selection.writtenBy, "Preparadati") == 0)
-      written.Add("%s ", selection.file);
+      written.Add("%s (%ld) ", selection.file, selection.size);
   }
-  Same("the files of golden/samples.list (the viewer's column: the list)",
-       listed.s, written.s);
+  Same(
+      "the files of golden/samples.list and their sizes (the viewer's column: "
+      "the list)",
+      listed.s, written.s);
+}
+
+// The table as the viewer writes it (its raw bytes, one a cell), against
+// the catalog's layout: each row's cells where the catalog puts them, from
+// its first code on, and no row past the last. Standard output goes to a
+// file here, so this check comes last and the verdict goes to standard
+// error.
+static void CheckTableLayout() {
+  const char *path = "catalog-table.out";
+  if (!freopen(path, "w+b", stdout)) {
+    ++failures;
+    fprintf(stderr, "%s: cannot write it\n", path);
+    return;
+  }
+  if (AsciiTable(kRawGlyphs) != 0 || fflush(stdout) != 0) {
+    ++failures;
+    fprintf(stderr, "the table could not be written to %s\n", path);
+    return;
+  }
+  rewind(stdout);
+  static char lines[64][256];
+  int count = 0;
+  while (count < 64 && fgets(lines[count], sizeof lines[0], stdout))
+    ++count;
+  for (int row = 0; row <= kCatalogTable_rows; ++row) {
+    const int at = kCatalogTable_firstLine + row;
+    const int first = kCatalogTable_firstCode + row * kCatalogTable_columns;
+    const Text label = Text().Add(" %X|", first / kCatalogTable_columns);
+    const bool isRow =
+        at < count && strncmp(lines[at], label.s, strlen(label.s)) == 0;
+    if (row == kCatalogTable_rows) {
+      Same(Text().Add("the line after the table's last row (%d)", at).s,
+           isRow ? "a row" : "no row", "no row");
+      break;
+    }
+    Same(Text().Add("the table's line %d", at).s, isRow ? label.s : "no row",
+         label.s);
+    for (int column = 0; isRow && column < kCatalogTable_columns; ++column) {
+      const size_t place = static_cast<size_t>(
+          kCatalogTable_firstColumn + column * kCatalogTable_cellWidth);
+      const int code = first + column;
+      SameNumber(Text().Add("the table's cell %02X", code).s,
+                 static_cast<unsigned char>(lines[at][place]), code);
+    }
+  }
 }
 
 int main() {
@@ -227,7 +280,8 @@ int main() {
   CheckSections();
   CheckHomeGlyphs();
   CheckSampleList();
+  CheckTableLayout();
   if (failures == 0)
-    printf("the viewer's tables agree with the catalog\n");
+    fprintf(stderr, "the viewer's tables agree with the catalog\n");
   return failures == 0 ? 0 : 1;
 }

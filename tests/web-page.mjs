@@ -873,7 +873,7 @@ const CASES = {
       'in the file\'s order (0xFEFF), giving -257']) {
       assert.ok(text.includes(want), `${want} in: ${text}`);
     }
-    assert.match(await page.text('#holds'), /A file of your own/);
+    assert.match(await page.text('#holds'), /^A file of your own: .* Selections 14 and 15 show the same sections/);
     // A signed byte with its top bit set, from 0x80 on; the ASCII item of
     // 0xF0, the soft hyphen, held to the program's item as drawn.
     await upload(page, 'File_NI_NegShort.dat', Buffer.from([0x80, 0xf0]));

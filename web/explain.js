@@ -2,7 +2,7 @@
 // their own (DataView for the numbers, BigInt for exact decimals), never
 // from the program's text: the page then holds the item text computed here
 // to the program's own. Pure, in no language: texts.js words the facts.
-import { sectionName } from './dump-layout.js';
+import { fixedSix, sectionName } from './dump-layout.js';
 
 const CONTROL_NAMES = [
   'NUL', 'SOH', 'STX', 'ETX', 'EOT', 'ENQ', 'ACK', 'BEL', 'BS', 'HT', 'LF', 'VT', 'FF', 'CR',
@@ -28,23 +28,9 @@ export function exactDecimal(mantissa, power) {
   return fraction ? `${whole}.${fraction}` : whole;
 }
 
-// An exact decimal rounded to six places, ties to even, as "%lf" rounds.
-export function roundSix(exact) {
-  const negative = exact.startsWith('-');
-  const [whole, fraction = ''] = (negative ? exact.slice(1) : exact).split('.');
-  let units = BigInt(whole + fraction.slice(0, 6).padEnd(6, '0'));
-  const rest = fraction.slice(6);
-  if (rest) {
-    const half = rest[0] > '5' || (rest[0] === '5' && /[1-9]/.test(rest.slice(1)));
-    const tie = rest[0] === '5' && !/[1-9]/.test(rest.slice(1));
-    if (half || (tie && units % 2n === 1n)) units += 1n;
-  }
-  const text = units.toString().padStart(7, '0');
-  return `${negative ? '-' : ''}${text.slice(0, -6)}.${text.slice(-6)}`;
-}
-
 // A binary32 taken apart: sign, exponent field, fraction field, its class,
-// the exponent less its bias, its exact value and its "%lf" text.
+// the exponent less its bias, its exact value and its "%lf" text (the
+// layout's own).
 export function explainFloat(bits) {
   const sign = bits >>> 31;
   const exponent = (bits >>> 23) & 0xff;
@@ -58,7 +44,7 @@ export function explainFloat(bits) {
   const mantissa = BigInt(exponent ? fraction | 0x800000 : fraction);
   const power = (exponent || 1) - 150;
   const exact = minus + exactDecimal(mantissa, power);
-  return { sign, exponent, fraction, kind, unbiased: exponent ? exponent - 127 : -126, exact, printed: roundSix(exact) };
+  return { sign, exponent, fraction, kind, unbiased: exponent ? exponent - 127 : -126, exact, printed: fixedSix(bits) };
 }
 
 // The facts of item k of the section (from item-map's map), and the text
@@ -118,24 +104,25 @@ export function restOf(size, width) {
 }
 
 // What Preparadati wrote into each of its files, read from the bytes as
-// that type: the selection's file, as its writer meant it.
-export function fileHolds(selection, data) {
+// that type: the selection's file, as its writer meant it (catalog: each
+// sample's size and what it holds).
+export function fileHolds(catalog, selection, data) {
+  const sample = catalog.selections.find((s) => s.number === selection && s.holds);
+  if (!sample) return { kind: 'own' };
+  if (data.byteLength !== sample.size) return { kind: 'changed', size: data.byteLength, need: sample.size };
   const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
-  const floats = (n) => Array.from({ length: n }, (_, i) => view.getFloat32(4 * i, true));
-  const doubles = (n) => Array.from({ length: n }, (_, i) => view.getFloat64(8 * i, true));
-  const need = { 1: 4, 2: 4, 3: 4, 4: 4, 5: 8, 6: 4, 7: 8, 8: 8, 9: 16 }[selection];
-  if (!need) return { kind: 'own' };
-  if (data.byteLength !== need) return { kind: 'changed', size: data.byteLength, need };
+  const read = (width, get) => Array.from({ length: data.byteLength / width }, (_, i) => get(width * i));
   const chars = [...data].map((b) => String.fromCharCode(b));
-  switch (selection) {
-    case 1: return { kind: 'chars', values: chars };
-    case 2: return { kind: 'string', values: [chars.join('')] };
-    case 3: return { kind: 'bools', values: [...data].map((b) => b !== 0) };
-    case 4: return { kind: 'shorts', values: [view.getInt16(0, true), view.getInt16(2, true)] };
-    case 5: return { kind: 'ints', values: [view.getInt32(0, true), view.getInt32(4, true)] };
-    case 6: return { kind: 'float', values: floats(1) };
-    case 7: return { kind: 'double', values: doubles(1) };
-    case 8: return { kind: 'floatComplex', values: floats(2) };
-    default: return { kind: 'doubleComplex', values: doubles(2) };
-  }
+  const values = {
+    chars: () => chars,
+    string: () => [chars.join('')],
+    bools: () => [...data].map((b) => b !== 0),
+    shorts: () => read(2, (at) => view.getInt16(at, true)),
+    ints: () => read(4, (at) => view.getInt32(at, true)),
+    float: () => read(4, (at) => view.getFloat32(at, true)),
+    double: () => read(8, (at) => view.getFloat64(at, true)),
+    floatComplex: () => read(4, (at) => view.getFloat32(at, true)),
+    doubleComplex: () => read(8, (at) => view.getFloat64(at, true)),
+  }[sample.holds];
+  return { kind: sample.holds, values: values() };
 }

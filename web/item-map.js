@@ -9,7 +9,6 @@
 import { itemText, shownSections } from './dump-layout.js';
 
 const LINE_FEED = 0x0a;
-const HEADER_LINES = 3;
 
 function lowerBound(sorted, value) {
   let lo = 0;
@@ -35,13 +34,22 @@ export function mapDump(catalog, selection, bytes, feeds = null) {
   const data = bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes);
   const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
   feeds ??= lineFeeds(data);
+  // The header: a rule, the file's line, a rule. Items start where the
+  // continuation leaves a line (past the label); an ASCII item is its
+  // template with one character for "%c", and after a line feed's item the
+  // line starts with the rest of that template.
+  const ruleLines = catalog.headerRule.split('\n').length - 1;
+  const indent = catalog.continuation.length - 1;
   const sections = [];
-  let line = HEADER_LINES;
+  let line = 2 * ruleLines + 1;
   for (const section of shownSections(catalog, selection)) {
     const count = Math.floor(data.byteLength / section.width);
     const rows = Math.max(1, Math.ceil(count / section.perLine));
-    const breaks = section.reading === 'char' ? lowerBound(feeds, count) : 0;
-    sections.push({ ...section, index: sections.length, count, firstLine: line, lines: rows + breaks });
+    const char = section.reading === 'char';
+    const breaks = char ? lowerBound(feeds, count) : 0;
+    const after = char ? section.template.length - section.template.indexOf('%c') - 2 : 0;
+    sections.push({ ...section, index: sections.length, count, firstLine: line, lines: rows + breaks, indent,
+      charWidth: char ? section.template.length - 1 : 0, afterFeed: after });
     line += rows + breaks + 1; // and the section end's line of dashes
   }
   return { data, view, feeds, sections, lineCount: line, selection };
@@ -59,10 +67,11 @@ export function placeOf(map, s, k) {
     const line = section.firstLine + row + before;
     // After a line-feed item of the same row, the line starts with "] ".
     const feedOfRow = before > 0 && map.feeds[before - 1] >= first ? map.feeds[before - 1] : -1;
-    const column = feedOfRow >= 0 ? 2 + 4 * (k - feedOfRow - 1) : 16 + 4 * (k - first);
+    const { charWidth, afterFeed, indent } = section;
+    const column = feedOfRow >= 0 ? afterFeed + charWidth * (k - feedOfRow - 1) : indent + charWidth * (k - first);
     return { section: s, index: k, line, column, text };
   }
-  let column = 16;
+  let column = section.indent;
   for (let j = first; j < k; j++) column += itemText(section, map.view, j).length;
   return { section: s, index: k, line: section.firstLine + row, column, text };
 }

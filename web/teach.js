@@ -9,11 +9,16 @@ import { sectionName } from './dump-layout.js';
 import { controlName, explainItem, fileHolds, hex2, restOf } from './explain.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
 
-const TABLE_FIRST_ROW = 5; // the rule, the title, the header block
-const TABLE_ROWS = 14;
-const TABLE_COLUMNS = 16;
+// The table's cells: rows of columns, from firstCode on, the first on line
+// firstLine, each at firstColumn + cellWidth times its column.
+const TABLE = catalog.tableLayout;
+const cellCode = (cell) => TABLE.firstCode + TABLE.columns * cell.row + cell.column;
+const cellMark = (cell, kind) =>
+  ({ line: TABLE.firstLine + cell.row, column: TABLE.firstColumn + TABLE.cellWidth * cell.column, length: 1, kind });
 // Which selections show a section, in words.
 const SHOWN_FOR = { all: 'sShownAll', Preparadati: 'sShownPreparadati', user: 'sShownUser' };
+// The selection numbers of each writer's files, from the catalog.
+const numbersOf = (writer) => catalog.selections.filter((s) => s.writtenBy === writer).map((s) => s.number);
 const SUPERSCRIPTS = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
 const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
 // A number in a formula, its minus the minus sign (U+2212).
@@ -70,17 +75,17 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
         term.textContent = s.label;
         const meaning = document.createElement('dd');
         meaning.textContent = `${say(readingKey(s))}; ${say('sLayout', { count: s.width, perLine: s.perLine,
-          shown: say(SHOWN_FOR[s.shownFor]) })}`;
+          shown: say(SHOWN_FOR[s.shownFor], selectionWords()) })}`;
         return [term, meaning];
       }));
     }
   }
 
   function holdsText(selection, data) {
-    const facts = fileHolds(selection, data);
+    const facts = fileHolds(catalog, selection, data);
     const list = (values) => values.join(', ');
     switch (facts.kind) {
-      case 'own': return say('hOwn');
+      case 'own': return say('hOwn', selectionWords());
       case 'changed': return say('hChanged', { count: facts.size, need: facts.need });
       case 'floatComplex':
         return say('hFloatComplex', { re: facts.values[0], im: facts.values[1] });
@@ -95,6 +100,15 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
         return say(key, { values: list(facts.values) });
       }
     }
+  }
+
+  // The numbers of Preparadati's files (first to last) and of the user's
+  // own (a list), in words.
+  function selectionWords() {
+    const samples = numbersOf('Preparadati');
+    const mine = numbersOf('user').map(String);
+    return { first: samples[0], last: samples.at(-1),
+      mine: mine.length > 1 ? say('and', { some: mine.slice(0, -1).join(', '), last: mine.at(-1) }) : mine[0] };
   }
 
   // A double that JavaScript would write with an exponent, about as the
@@ -126,8 +140,8 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
       box(placeOf(map, chosen.section, chosen.index), 'chosen');
     }
     if (map && cursor) box(placeOf(map, cursor.section, cursor.index), 'cursor');
-    if (table && chosen) marks.push({ line: TABLE_FIRST_ROW + chosen.row, column: 4 + 2 * chosen.column, length: 1, kind: 'chosen' });
-    if (table && cursor) marks.push({ line: TABLE_FIRST_ROW + cursor.row, column: 4 + 2 * cursor.column, length: 1, kind: 'cursor' });
+    if (table && chosen) marks.push(cellMark(chosen, 'chosen'));
+    if (table && cursor) marks.push(cellMark(cursor, 'cursor'));
     view.setMarks(marks);
   }
 
@@ -199,7 +213,7 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
   }
 
   function explainCell() {
-    const code = 0x20 + TABLE_COLUMNS * chosen.row + chosen.column;
+    const code = cellCode(chosen);
     const hex = `0x${hex2(code)}`;
     const key = code < 0x7f ? 'tCellAscii' : code === 0x7f ? 'tCellDelete' : 'tCellHigh';
     body.replaceChildren(paragraph(say(key, { code, hex, glyph: shownGlyph(glyphs[code]) })), paragraph(say('tTitle')));
@@ -219,9 +233,9 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
       const place = itemAt(map, line, column);
       if (place) choose({ section: place.section, index: place.index });
     } else if (table) {
-      const row = line - TABLE_FIRST_ROW;
-      const cell = Math.round((column - 4) / 2);
-      if (row >= 0 && row < TABLE_ROWS && cell >= 0 && cell < TABLE_COLUMNS) choose({ row, column: cell });
+      const row = line - TABLE.firstLine;
+      const cell = Math.round((column - TABLE.firstColumn) / TABLE.cellWidth);
+      if (row >= 0 && row < TABLE.rows && cell >= 0 && cell < TABLE.columns) choose({ row, column: cell });
     }
   });
 
@@ -247,7 +261,7 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
       tellText(say('xCursor', { section: facts.section, number: cursor.index + 1, count: facts.count,
         offset: facts.offset, value }));
     } else if (table && cursor) {
-      const code = 0x20 + TABLE_COLUMNS * cursor.row + cursor.column;
+      const code = cellCode(cursor);
       tellText(say('tCursor', { code, hex: `0x${hex2(code)}`, glyph: shownGlyph(glyphs[code]) }));
     }
   }
@@ -285,7 +299,7 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
       if (!next) return false;
       place(next);
     } else {
-      place(stepCell(cursor, move, TABLE_ROWS, TABLE_COLUMNS));
+      place(stepCell(cursor, move, TABLE.rows, TABLE.columns));
     }
     return true;
   }

@@ -14,7 +14,8 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
 import { randomFile } from './files.mjs';
-import { exactDecimal, explainFloat, explainItem, fileHolds, roundSix } from '../explain.js';
+import { fixedSix } from '../dump-layout.js';
+import { exactDecimal, explainFloat, explainItem, fileHolds } from '../explain.js';
 import { mapDump, placeOf } from '../item-map.js';
 
 const env = process.env;
@@ -95,9 +96,11 @@ test('the facts a learner asks about first', () => {
   assert.equal(explainFloat(0x80000000).printed, '-0.000000');
   assert.equal(explainFloat(1).kind, 'subnormal');
   assert.equal(exactDecimal(3n, -1), '1.5');
-  assert.equal(roundSix('0.0000005'), '0.000000');
-  assert.equal(roundSix('0.0000015'), '0.000002');
-  assert.equal(roundSix('0.00000050000001'), '0.000001');
+  // Ties to even at the sixth decimal: 2^-7 = 0.0078125, 3 · 2^-7 = 0.0234375;
+  // just past a tie, 2^-7 + 2^-30, rounds up.
+  assert.equal(fixedSix(0x3c000000), '0.007812');
+  assert.equal(fixedSix(0x3cc00000), '0.023438');
+  assert.equal(fixedSix(0x3c000001), '0.007813');
 });
 
 // The smallest subnormal float, 2^-149, exactly.
@@ -134,6 +137,6 @@ test('what a file of the right size holds, as Preparadati meant it', () => {
     [5, bytes(1, 2, 3), { kind: 'changed', size: 3, need: 8 }],
     [14, bytes(1, 2), { kind: 'own' }],
   ]) {
-    assert.deepEqual(fileHolds(selection, data), want, `${selection}: ${[...data]}`);
+    assert.deepEqual(fileHolds(catalog, selection, data), want, `${selection}: ${[...data]}`);
   }
 });
