@@ -79,6 +79,8 @@ static constexpr size_t LongestPath() {
 static constexpr size_t kHeaderSize =
     2 * sizeof kHeaderRule + sizeof kFileLine + LongestPath() + 1;
 
+// --- Paths and the version (kept identical in both programs) ---
+
 // The path strings name files in the current folder as Windows writes it;
 // where the backslash is no separator, ".\" stands for the current folder.
 static const char *HostPath(const char *path) {
@@ -92,6 +94,8 @@ static const char *HostPath(const char *path) {
 #ifndef MOSTRABYTE_VERSION  // the build gives the project's version
 #define MOSTRABYTE_VERSION "(version unknown)"
 #endif
+
+// --- End of the paths block ---
 
 static const char kStandardOutput[] = "standard output";
 
@@ -241,8 +245,6 @@ static int FlushOutput() {
   return OutputResult(fflush(stdout) == 0);
 }
 
-// --- End of the output block ---
-
 // A standard descriptor that was closed at start is opened read-only on
 // /dev/null, so that no file the program opens can take its number; writes
 // to it still fail as they would have on the closed descriptor.
@@ -258,6 +260,8 @@ static int KeepStandardDescriptors() {
 #endif
   return 0;
 }
+
+// --- End of the output block ---
 
 // The items of a dump are written straight into an output buffer by the
 // formatter of their kind, which gives exactly what the section's printf

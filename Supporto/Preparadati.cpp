@@ -21,9 +21,7 @@
 #include <unistd.h>
 #endif
 
-#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
-#define MOSTRABYTE_VERSION "(version unknown)"
-#endif
+// --- Paths and the version (kept identical in both programs) ---
 
 // The path strings name files in the current folder as Windows writes it;
 // where the backslash is no separator, ".\" stands for the current folder.
@@ -34,6 +32,12 @@ static const char *HostPath(const char *path) {
   return strncmp(path, ".\\", 2) == 0 ? path + 2 : path;
 #endif
 }
+
+#ifndef MOSTRABYTE_VERSION  // the build gives the project's version
+#define MOSTRABYTE_VERSION "(version unknown)"
+#endif
+
+// --- End of the paths block ---
 
 // --- The messages' language (kept identical in both programs) ---
 
@@ -160,12 +164,10 @@ static int FlushOutput() {
   return OutputResult(fflush(stdout) == 0);
 }
 
-// --- End of the output block ---
-
 // A standard descriptor that was closed at start is opened read-only on
-// /dev/null, so that no sample file can take its number; writes to it still
-// fail as they would have on the closed descriptor. Returns 0, or the errno
-// of the open that failed.
+// /dev/null, so that no file the program opens can take its number; writes
+// to it still fail as they would have on the closed descriptor.
+// Returns 0, or the errno of the open that failed.
 static int KeepStandardDescriptors() {
 #ifndef _WIN32
   for (int fd = 0; fd <= 2; ++fd) {
@@ -177,6 +179,8 @@ static int KeepStandardDescriptors() {
 #endif
   return 0;
 }
+
+// --- End of the output block ---
 
 // The sample files are little-endian two's complement and IEEE 754 whatever
 // the host; this is the one place that knows the host's own order.

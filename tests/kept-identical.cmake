@@ -1,9 +1,11 @@
-# The two programs share no code, but some blocks (every write to standard
-# output checked the same way; the messages' language) are kept identical
-# in both: this fails when the two copies of a block differ.
+# The two programs share no code, but some blocks (the paths and the
+# version; every write to standard output checked the same way, the standard
+# descriptors kept; the messages' language) are kept identical in both: this
+# fails when the two copies of a block differ.
 #
 #   cmake -DSOURCES=DIR -P kept-identical.cmake   (DIR: Supporto)
 set(blocks
+  "// --- Paths and the version (kept identical in both programs) ---|// --- End of the paths block ---"
   "// --- Output: every write checked (kept identical in both programs) ---|// --- End of the output block ---"
   "// --- The messages' language (kept identical in both programs) ---|// --- End of the language block ---")
 set(failed FALSE)
