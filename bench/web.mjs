@@ -26,6 +26,7 @@ import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, w
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { ENGINES, launch, Skip } from '../tests/browsers.mjs';
+import { randomBytes } from '../web/test/files.mjs';
 
 const top = resolve(import.meta.dirname ?? new URL('.', import.meta.url).pathname, '..');
 const wasmBuild = resolve(process.argv[2] ?? join(top, 'build/wasm32-wasi'));
@@ -93,11 +94,7 @@ function rendererMemory() {
 
 // 5 MiB of pseudo-random bytes, the same on every run.
 const file = join(mkdtempSync(join(tmpdir(), 'bench-')), 'mine.bin');
-const bytes = Buffer.alloc(5 << 20);
-for (let i = 0, x = 7; i < bytes.length; i++) {
-  x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-  bytes[i] = x >>> 23;
-}
+const bytes = Buffer.from(randomBytes(5 << 20).buffer);
 
 const results = {};
 for (const engine of engines) {

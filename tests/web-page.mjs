@@ -4,6 +4,7 @@
 // checks that the page asked the network for nothing and threw nothing.
 //
 //   node web-page.mjs NODE_MODULES PAGE.html ENGINE CASE [GOLDEN_DIR EXPECTED_DIR [SCREENSHOT]]
+//   node web-page.mjs --list         (the cases' names)
 //
 // GOLDEN_DIR holds the hand-written golden outputs, EXPECTED_DIR those that
 // expected.py makes. tests/browsers.mjs finds and drives the engines; a
@@ -16,6 +17,7 @@ import { basename, dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createHash } from 'node:crypto';
 import { inflateSync } from 'node:zlib';
+import { randomBytes as randomBytesOf } from '../web/test/files.mjs';
 import { launch, Skip } from './browsers.mjs';
 
 const [nodeModules, pagePath, engine, testCase, goldenDir, expectedDir, screenshot] =
@@ -155,16 +157,8 @@ function expectedDump(data, selection) {
   }
 }
 
-// Pseudo-random bytes, the same on every run.
-function randomBytes(size, seed = 7) {
-  const bytes = Buffer.alloc(size);
-  let x = seed;
-  for (let i = 0; i < size; i++) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    bytes[i] = x >>> 23;
-  }
-  return bytes;
-}
+// Pseudo-random bytes, the same on every run (the suite's own maker).
+const randomBytes = (size, seed = 7) => Buffer.from(randomBytesOf(size, seed).buffer);
 
 // The pages of a PDF: its page objects, whether plain or in compressed
 // object streams (as cairo, Firefox's printer, writes them).
@@ -259,7 +253,7 @@ async function fileSizes(page) {
 
 // The nine files as the folder table lists them (by name), with their sizes,
 // from the suite's list of what Preparadati writes.
-const SAMPLE_SIZES = golden('samples.list').split('\n')
+const SAMPLE_SIZES = goldenDir && golden('samples.list').split('\n')
   .filter((line) => line.startsWith('File_'))
   .map((line) => `${line.split(':')[0]} ${line.split(':')[1].trim().split(/\s+/).length}`)
   .sort();
@@ -1002,6 +996,12 @@ const CASES = {
   },
 };
 
+// --list: the cases, one a line, for CMake to make a test of each in each
+// engine (the screenshot is a target of its own).
+if (process.argv[2] === '--list') {
+  console.log(Object.keys(CASES).filter((name) => name !== 'screenshot').join('\n'));
+  process.exit(0);
+}
 const run = CASES[testCase];
 if (!run) {
   console.error(`no case ${testCase}; the cases: ${Object.keys(CASES).join(', ')}`);

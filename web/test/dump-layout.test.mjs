@@ -10,13 +10,11 @@
 //   EXPECTED_DIR      what expected.py wrote, with its cases.json
 //   MOSTRABYTE_WASM   the WebAssembly viewer, run with WASI_RUN under Node
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
-import { randomFile } from './files.mjs';
+import { randomFile, viewerOutput } from './files.mjs';
 import { dumpBytes, items, pieces } from '../dump-layout.js';
 
 const env = process.env;
@@ -117,22 +115,13 @@ test("every dump that expected.py makes", { skip: !env.EXPECTED_DIR }, () => {
 
 
 test('the WebAssembly viewer on random files', { skip: !env.MOSTRABYTE_WASM }, () => {
-  const folder = mkdtempSync(join(tmpdir(), 'layout-'));
-  try {
-    let seed = 2026;
-    for (const size of [0, 1, 2, 3, 4, 5, 7, 9, 16, 17, 63, 256, 1021, 4099, 70001]) {
-      for (const selection of [1, 6, 9, 14, 15]) {
-        const bytes = randomFile(size, seed++);
-        writeFileSync(join(folder, fileOf(selection)), bytes);
-        const output = execFileSync(process.execPath,
-          ['--no-warnings', env.WASI_RUN, env.MOSTRABYTE_WASM, String(selection)],
-          { cwd: folder, env: { LANG: 'C' }, maxBuffer: 1 << 28 });
-        same(dumpBytes(catalog, selection, bytes), output, `${size} random bytes as ${selection}`);
-        checkPlaces(selection, bytes, output);
-        rmSync(join(folder, fileOf(selection)));
-      }
+  let seed = 2026;
+  for (const size of [0, 1, 2, 3, 4, 5, 7, 9, 16, 17, 63, 256, 1021, 4099, 70001]) {
+    for (const selection of [1, 6, 9, 14, 15]) {
+      const bytes = randomFile(size, seed++);
+      const output = viewerOutput(selection, bytes);
+      same(dumpBytes(catalog, selection, bytes), output, `${size} random bytes as ${selection}`);
+      checkPlaces(selection, bytes, output);
     }
-  } finally {
-    rmSync(folder, { recursive: true });
   }
 });

@@ -7,13 +7,11 @@
 // From the environment, as the layout's test: GOLDEN_DIR, EXPECTED_DIR,
 // MOSTRABYTE_WASM and WASI_RUN (each part skipped without its own).
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../catalog.js';
-import { randomFile } from './files.mjs';
+import { randomFile, viewerOutput } from './files.mjs';
 import { fixedSix } from '../dump-layout.js';
 import { exactDecimal, explainFloat, explainItem, fileHolds } from '../explain.js';
 import { mapDump, placeOf } from '../item-map.js';
@@ -58,22 +56,13 @@ test('the nine samples and every byte as 14', { skip: !env.GOLDEN_DIR || !env.EX
 
 
 test('random files of odd sizes, reals of every class', { skip: !env.MOSTRABYTE_WASM }, () => {
-  const folder = mkdtempSync(join(tmpdir(), 'explain-'));
-  try {
-    let seed = 99;
-    for (const size of [1, 3, 5, 7, 13, 63, 257, 1001, 4097]) {
-      for (const selection of [6, 9, 14, 15]) {
-        const bytes = randomFile(size, seed++);
-        writeFileSync(join(folder, fileOf(selection)), bytes);
-        const output = execFileSync(process.execPath,
-          ['--no-warnings', env.WASI_RUN, env.MOSTRABYTE_WASM, String(selection)],
-          { cwd: folder, env: { LANG: 'C' }, maxBuffer: 1 << 26 });
-        holdAll(selection, bytes, output);
-        rmSync(join(folder, fileOf(selection)));
-      }
+  let seed = 99;
+  for (const size of [1, 3, 5, 7, 13, 63, 257, 1001, 4097]) {
+    for (const selection of [6, 9, 14, 15]) {
+      const bytes = randomFile(size, seed++);
+      const output = viewerOutput(selection, bytes);
+      holdAll(selection, bytes, output);
     }
-  } finally {
-    rmSync(folder, { recursive: true });
   }
 });
 

@@ -5,17 +5,7 @@ import { test } from 'node:test';
 import { catalog } from '../catalog.js';
 import { dumpLines, items } from '../dump-layout.js';
 import { itemAt, mapDump, placeOf, stepCell, stepItem } from '../item-map.js';
-
-function randomBytes(size, seed, feeds = 0) {
-  const bytes = new Uint8Array(size);
-  let x = seed;
-  for (let i = 0; i < size; i++) {
-    x = (Math.imul(x, 1103515245) + 12345) >>> 0;
-    bytes[i] = x >>> 23;
-    if (feeds && x % feeds === 0) bytes[i] = 0x0a;
-  }
-  return bytes;
-}
+import { randomBytes } from './files.mjs';
 
 test('every item where the layout puts it, and found there again', () => {
   const files = [
