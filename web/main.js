@@ -260,7 +260,7 @@ function renderPrint(output) {
     : say('printTooLong', { lines });
 }
 
-// Save and Copy take the shown output from one Blob, made when first asked
+// Save takes the shown output from one Blob, made when first asked
 // for and let go when another output is shown.
 let saved = null; // { output, url }
 function savedUrl() {
