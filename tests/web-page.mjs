@@ -113,10 +113,14 @@ async function press(page, target, commandLine) {
     (document.body.dataset.shownAt ?? '') !== earlier && !document.body.dataset.running,
   [commandLine, before], { timeout: 90000 });
 }
+// Waits until the folder's changes in the tab are kept in storage (so that
+// another tab can read them, and closing or reloading drops none).
+const kept = (tab) => tab.waitFor(() => !document.body.dataset.writing);
+
 // Reloads the page once the folder's changes are kept (a reload drops a
 // write still on its way, as closing the page would), and waits for it.
 async function reload(page) {
-  await page.waitFor(() => !document.body.dataset.writing);
+  await kept(page);
   await page.reload();
   await page.waitFor(() => document.body.dataset.ready === 'true');
 }
@@ -673,6 +677,7 @@ const CASES = {
     const other = await refusing.newTab();
     await other.waitFor(() => document.body.dataset.ready === 'true');
     await generate(other);
+    await kept(other);
     await other.close();
     await refusing.evaluate(() => window.dispatchEvent(new Event('focus')));
     await refusing.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
@@ -784,18 +789,23 @@ const CASES = {
     const other = await page.newTab();
     await other.waitFor(() => document.body.dataset.ready === 'true');
     await generate(page);
+    await kept(page);
     await other.waitFor(() => document.querySelectorAll('#files tbody tr').length === 9);
     assert.match(await other.text('#folder-message'), /another tab/);
     await select(other, 5);
     assert.equal((await panel(other).bytes()).toString(), golden('dump-5.out'));
     await upload(other, 'File_NI_NegInt.dat', Buffer.from([1, 2, 3, 4]));
     await upload(page, 'File_NI_NegShort.dat', Buffer.from([1, 2]));
-    for (const tab of [page, other]) {
+    // (coming back to a tab, as a user does, once the other's write is kept:
+    // WebKit tells no tab of another's change)
+    for (const [tab, writer] of [[page, other], [other, page]]) {
+      await kept(writer);
       await tab.evaluate(() => window.dispatchEvent(new Event('focus')));
       await tab.waitFor(() => document.querySelectorAll('#files tbody tr').length === 11);
     }
     // A file removed in one tab goes from the other.
     await other.click({ role: 'button', name: 'Remove File_T_char.dat' });
+    await kept(other);
     await page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await page.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
     assert.ok(!(await fileSizes(page)).some((row) => row.startsWith('File_T_char.dat ')));
