@@ -822,6 +822,7 @@ const CASES = {
     // 15 (whose dump can pass it); the run held, then stopped.
     const held = await openPage(browser, undefined, 'en-US', { hold: true });
     await upload(held, 'File_NI_NegInt.dat', randomBytes(16 << 20));
+    await kept(held);
     await held.evaluate(() => window.driverHold.add('result'));
     await held.choose({ label: 'Mostrabyte', exact: true }, '15');
     await held.click('#run-selection');
