@@ -33,7 +33,8 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 // that fails where a case asks for one; and the faults a case puts in:
 // hold, the worker's messages of the types in window.driverHold kept from
 // the page until window.driverRelease() (so that a run cannot end by
-// itself, or the programs cannot be ready, until the case says so);
+// itself, or the programs cannot be ready, until the case says so; a list
+// of types is held from the start);
 // workerFault, a worker whose first result cannot be posted (as a result
 // that cannot be cloned); refuseWrites, the browser's storage refusing
 // every write while window.driverRefuseWrites is set (as at its quota).
@@ -45,7 +46,7 @@ function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }
     if (name in window) Object.defineProperty(window, name, { value: undefined, configurable: true });
   }
   if (hold) {
-    window.driverHold = new Set();
+    window.driverHold = new Set(Array.isArray(hold) ? hold : []);
     window.driverHeld = [];
     const Real = window.Worker;
     window.Worker = class extends Real {
@@ -819,11 +820,12 @@ const CASES = {
   // limit of the program's bytes, and says where it stopped.
   async 'output-limit'(page, browser) {
     // The page's own limit, 384 MiB: said before the run of a 16 MiB file as
-    // 15 (whose dump can pass it); the run held, then stopped.
-    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    // 15 (whose dump can pass it). The programs are kept from being ready, so
+    // the run waits for them (and no dump of 384 MiB is made), then stopped.
+    const held = await openPage(browser, undefined, 'en-US', { hold: ['ready'], ready: false });
+    await held.waitFor(() => document.body.dataset.folderReady === 'true');
     await upload(held, 'File_NI_NegInt.dat', randomBytes(16 << 20));
     await kept(held);
-    await held.evaluate(() => window.driverHold.add('result'));
     await held.choose({ label: 'Mostrabyte', exact: true }, '15');
     await held.click('#run-selection');
     await held.waitFor(() => document.body.dataset.running);

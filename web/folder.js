@@ -77,7 +77,8 @@ export function createFolder(name = 'mostrabyte') {
       const [keys, values, names, marks] = await Promise.all([
         request(store.getAllKeys()), request(store.getAll()),
         request(stamped.getAllKeys()), request(stamped.getAll())]);
-      keys.forEach((key, i) => files.set(key, new Uint8Array(values[i])));
+      // (a file put here while storage opened is newer than its stored one)
+      keys.forEach((key, i) => writing.has(key) || files.set(key, new Uint8Array(values[i])));
       names.forEach((key, i) => (key === COUNTER ? (seen = marks[i]) : stamps.set(key, marks[i].generation)));
     } catch {
       db = null; // no storage here: the folder lives as long as the page
@@ -141,10 +142,12 @@ export function createFolder(name = 'mostrabyte') {
   // Writes changes (name to bytes, or null for a name removed) to storage,
   // each stamped with the next generation, then tells the other tabs.
   async function keep(changes) {
-    if (!db) return;
     for (const key of changes.keys()) writing.set(key, (writing.get(key) ?? 0) + 1);
     counted(1);
     try {
+      // (a change made while storage opens is written once it is open)
+      await ready;
+      if (!db) return;
       const transaction = db.transaction([FILES, STAMPS], 'readwrite');
       const store = transaction.objectStore(FILES);
       const stamped = transaction.objectStore(STAMPS);

@@ -8,7 +8,8 @@
 // body[data-shown-at] when it was shown (ms from the page's opening), and
 // body[data-first-shown-at] when a long run's first screens were;
 // body[data-running] while a program runs; body[data-writing] while
-// changes of the folder are on their way to storage; body[data-state] what the
+// changes of the folder are on their way to storage; body[data-folder-ready]
+// once the folder's kept files are there; body[data-state] what the
 // status line says (none, running, ended, stopped, failed);
 // body[data-taught], the command line of the output whose items can be
 // chosen; window.mostrabyteOutput(), the bytes of the standard output
@@ -594,6 +595,10 @@ showRunning();
 if (missing) {
   announce($('page-problem'), say('missingFeature', { feature: missing }));
 } else {
+  folder.ready.then(() => {
+    renderFiles();
+    document.body.dataset.folderReady = 'true';
+  });
   Promise.all([programs.ready, folder.ready]).then(
     () => {
       renderFiles();
