@@ -107,7 +107,7 @@ for (const engine of engines) {
     continue;
   }
   const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
-    choosing: [], back: [], timed: false };
+    choosing: [], back: [], phases: {}, timed: false };
   results[engine] = r;
   try {
     for (let i = 0; i < rounds; i++) {
@@ -115,6 +115,14 @@ for (const engine of engines) {
       await tab.waitFor(() => document.body.dataset.ran === 'Mostrabyte 5');
       r.generated.push(await tab.evaluate(() => window.generatedAt));
       r.dumped.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
+      // Where the time went: each phase's end, from the navigation's start
+      // (the page's parsing, then the page's own marks and the worker's).
+      const ends = await tab.evaluate(() => [
+        ['page parsed', performance.getEntriesByType('navigation')[0]?.domInteractive ?? NaN],
+        ...performance.getEntries().filter((e) => e.name.startsWith('mostrabyte:'))
+          .map((e) => [e.name.slice('mostrabyte:'.length), e.startTime + e.duration]),
+      ]);
+      for (const [name, end] of ends) (r.phases[name] ??= []).push(end);
       await tab.close();
     }
     writeFileSync(file, bytes);
@@ -233,3 +241,9 @@ row('   the same, its dump as 15 shown (384 MiB kept)', mib(1));
 row('   the same, Save pressed twice', mib(2));
 row('   then Mostrabyte 5 shown', mib(3));
 console.log(`3. natively, Preparadati then Mostrabyte 5: ${median(native).toFixed(2)} ms (${rounds} rounds)`);
+// The phases of opening to 5's output, in the order of their ends in the
+// first engine measured.
+const names = Object.keys(results[measured[0]]?.phases ?? {})
+  .sort((a, b) => median(results[measured[0]].phases[a]) - median(results[measured[0]].phases[b]));
+console.log('8. where opening to 5\'s output goes: each phase\'s end, ms from the navigation\'s start');
+for (const name of names) row(`   ${name}`, (r) => ms(median(r.phases[name] ?? [])));

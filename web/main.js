@@ -27,6 +27,7 @@ import { createRuns, statusOf } from './runs.js';
 import { createTeacher } from './teach.js';
 import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
 
+performance.mark('mostrabyte:script');
 const $ = (id) => document.getElementById(id);
 
 // The page keeps this much of a program's standard output, the dump of a
@@ -312,6 +313,7 @@ function present(showing, taught = { kind: null }) {
   const draw = later(() => {
     view.show(stdout, index);
     $('command-line').scrollIntoView({ block: 'start' });
+    performance.mark(`mostrabyte:${final ? 'shown' : 'first screens of'} ${run.commandLine}`);
     if (final) {
       document.body.dataset.ran = run.commandLine;
       document.body.dataset.shownAt = performance.now().toFixed(1);
@@ -601,6 +603,7 @@ if (missing) {
   });
   Promise.all([programs.ready, folder.ready]).then(
     () => {
+      performance.mark('mostrabyte:ready');
       renderFiles();
       document.body.dataset.ready = 'true';
     },

@@ -16,6 +16,20 @@ export function missingFeature() {
 
 const reason = (thrown) => String(thrown?.message ?? thrown);
 
+// The phases of the worker's work as marks of the page's own timeline,
+// named mostrabyte:…, so that a browser's tools show them beside the
+// page's (where the engine takes a measure's start and end).
+export function markPhases(phases = []) {
+  for (const [name, start, end] of phases) {
+    try {
+      performance.measure(`mostrabyte:${name}`,
+        { start: start - performance.timeOrigin, end: end - performance.timeOrigin });
+    } catch {
+      // (an engine without User Timing's options: no mark)
+    }
+  }
+}
+
 // workerScript: the worker's script; modules: name to the compressed
 // module text. Returns { ready, run(request), stop() }.
 export function createPrograms(workerScript, modules) {
@@ -49,10 +63,12 @@ export function createPrograms(workerScript, modules) {
     }
     const url = URL.createObjectURL(new Blob([workerScript], { type: 'text/javascript' }));
     const started = new Worker(url);
+    performance.mark('mostrabyte:worker made');
     worker = started;
     URL.revokeObjectURL(url);
     await new Promise((resolve, reject) => {
       started.onmessage = (event) => {
+        markPhases(event.data.phases);
         if (event.data.type === 'ready') resolve();
         else if (event.data.type === 'failed') reject(new Error(event.data.error));
         else answer(event.data);

@@ -38,10 +38,13 @@ async function runOne(message, reply) {
   // The first screens go to the page while the program still writes.
   const onFirst = (bytes) => reply({ type: 'first', id, bytes }, [bytes.buffer]);
   const given = new Map([...folder].map(([file, bytes]) => [file, ownBuffer(bytes)]));
+  const started = now();
   const result = await run(compiled[name], name, args, given, { environment, limit, errorLimit, onFirst });
+  const ran = now();
   const output = { ...result.stdout, blockSize: BLOCK };
   const stderr = { ...result.stderr, blockSize: BLOCK };
   const index = indexOutput(output, labels);
+  const phases = [[`run ${name}`, started, ran], [`index ${name}`, ran, now()]];
   const written = [...result.written];
   // The line feeds of the file that the page explains, found here, off the
   // page's thread.
@@ -61,6 +64,7 @@ async function runOne(message, reply) {
       removed: result.removed,
       index,
       feeds,
+      phases,
     },
     [
       ...output.blocks.map((b) => b.buffer),
@@ -72,16 +76,27 @@ async function runOne(message, reply) {
   );
 }
 
-// Answers one message through reply(message, transfer).
+// A moment on the clock that the page shares: ms since the epoch.
+const now = () => performance.timeOrigin + performance.now();
+
+// Answers one message through reply(message, transfer). Its phases (name,
+// start, end) go with the answer, for the page to mark.
 async function handle(message, reply) {
   if (message.type === 'init') {
     const names = Object.keys(message.modules);
-    const modules = await Promise.all(names.map(async (name) =>
-      WebAssembly.compile(await inflate(message.modules[name]))));
+    const phases = [];
+    const modules = await Promise.all(names.map(async (name) => {
+      const start = now();
+      const bytes = await inflate(message.modules[name]);
+      const inflated = now();
+      const module = await WebAssembly.compile(bytes);
+      phases.push([`inflate ${name}`, start, inflated], [`compile ${name}`, inflated, now()]);
+      return module;
+    }));
     names.forEach((name, i) => {
       compiled[name] = modules[i];
     });
-    reply({ type: 'ready' }, []);
+    reply({ type: 'ready', phases }, []);
     return;
   }
   try {
