@@ -19,7 +19,7 @@ const reason = (thrown) => String(thrown?.message ?? thrown);
 // The phases of the worker's work as marks of the page's own timeline,
 // named mostrabyte:…, so that a browser's tools show them beside the
 // page's (where the engine takes a measure's start and end).
-export function markPhases(phases = []) {
+function markPhases(phases = []) {
   for (const [name, start, end] of phases) {
     try {
       performance.measure(`mostrabyte:${name}`,
