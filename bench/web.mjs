@@ -20,7 +20,9 @@
 //   node bench/web.mjs [WASM_BUILD_DIR [NATIVE_BUILD_DIR]]
 //       (default: build/wasm32-wasi and build/default, built by their presets)
 //   ENGINES=chromium,firefox,webkit (the default) picks the engines;
-//   PAGE=FILE.html measures another build of the page.
+//   PAGE=FILE.html measures another build of the page;
+//   ONLY=open,large,choose,back measures only those parts (the opening,
+//   the 5 MiB file, the item chosen, the return to the tab and the memory).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -35,6 +37,8 @@ const rounds = Number(process.env.ROUNDS ?? 10);
 const engines = process.env.ENGINES?.split(',') ?? ENGINES;
 const page = process.env.PAGE ? resolve(process.env.PAGE) : join(wasmBuild, 'mostrabyte.html');
 const nodeModules = join(wasmBuild, 'web/packages/node_modules');
+const only = process.env.ONLY?.split(',');
+const wanted = (part) => !only || only.includes(part);
 const median = (values) => {
   if (!values.length) return NaN;
   const sorted = [...values].sort((a, b) => a - b);
@@ -110,7 +114,7 @@ for (const engine of engines) {
     choosing: [], back: [], phases: {}, timed: false };
   results[engine] = r;
   try {
-    for (let i = 0; i < rounds; i++) {
+    for (let i = 0; wanted('open') && i < rounds; i++) {
       const tab = await browser.open(page, { init: [[quickUser]] });
       await tab.waitFor(() => document.body.dataset.ran === 'Mostrabyte 5');
       r.generated.push(await tab.evaluate(() => window.generatedAt));
@@ -127,7 +131,7 @@ for (const engine of engines) {
     }
     writeFileSync(file, bytes);
     const rates = browser.engine === 'chromium' ? [1, 4] : [1];
-    for (const rate of rates) {
+    for (const rate of wanted('large') ? rates : []) {
       for (let i = 0; i < Math.max(3, rounds >> 1); i++) {
         const tab = await openWithFile(browser, file);
         if (tab.throttle) await tab.throttle(rate);
@@ -151,6 +155,7 @@ for (const engine of engines) {
     }
     // 1 MiB as 15: choosing an item in the middle of its dump and showing
     // its explanation, till the next frame is drawn.
+    if (!wanted('choose') && !wanted('back')) continue;
     writeFileSync(file, bytes.subarray(0, 1 << 20));
     const tab = await openWithFile(browser, file);
     await tab.evaluate(() => {
@@ -158,7 +163,7 @@ for (const engine of engines) {
       document.getElementById('viewer-form').requestSubmit();
     });
     await tab.waitFor(() => document.body.dataset.taught === 'Mostrabyte 15', null, { timeout: 60000 });
-    for (let i = 0; i < rounds; i++) {
+    for (let i = 0; wanted('choose') && i < rounds; i++) {
       r.choosing.push(await tab.evaluate((line) => new Promise((done) => {
         const start = performance.now();
         window.mostrabyteChoose(line, 20);
@@ -166,6 +171,7 @@ for (const engine of engines) {
       }), 400000 + 1000 * i));
     }
     await tab.close();
+    if (!wanted('back')) continue;
     // 60 MiB in the folder, and the tab comes back to the front.
     const large = Buffer.alloc(60 << 20);
     for (let i = 0; i < large.length; i += bytes.length) bytes.copy(large, i);

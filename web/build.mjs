@@ -34,6 +34,7 @@ async function bundle(entry, format) {
 }
 const script = await bundle('main.js', 'esm');
 const worker = await bundle('worker.js', 'iife');
+const starter = await bundle('start.js', 'iife');
 const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
 
 // The style, its font put inside it.
@@ -47,7 +48,7 @@ const { code: style } = await esbuild.transform(css, { loader: 'css', minify: tr
 let page = await readFile(join(here, 'index.html'), 'utf8');
 // A "</script" inside a script, in any case, would end its element early,
 // so none has one.
-for (const [name, text] of [['script', script], ['worker', worker]]) {
+for (const [name, text] of [['script', script], ['worker', worker], ['starter', starter]]) {
   if (/<\/script/i.test(text)) throw new Error(`the ${name} holds </script`);
 }
 // The worker's script goes in as it is: inflating it would delay the start.
@@ -61,14 +62,14 @@ const replace = (from, to) => {
 };
 replace('<link rel="stylesheet" href="style.css">', `<style>${style.trim()}</style>`);
 // The security policy lets run only the page's own scripts and style, by
-// their hashes: the module, and the worker's script where a browser without
-// workers runs it on the page.
+// their hashes: the module, the worker's starter, and the worker's script
+// where a browser without workers runs it on the page.
 const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
-replace("script-src 'self'", `script-src ${hash(script)} ${hash(worker)}`);
+replace("script-src 'self'", `script-src ${hash(script)} ${hash(starter)} ${hash(worker)}`);
 replace("style-src 'self'", `style-src ${hash(style.trim())}`);
-replace(
-  '<script type="module" src="main.js"></script>',
-  `${embedded.join('\n')}\n<script type="module">${script}</script>`,
-);
+// The carried texts and the starter go in the head, so that the worker starts
+// before the body is read.
+replace('<script src="start.js"></script>', `${embedded.join('\n')}\n<script>${starter}</script>`);
+replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);
 await writeFile(output, page);
 console.log(`${output}: ${page.length} bytes`);

@@ -7,12 +7,9 @@
 // The page carries its worker's script as text, and the modules as base64
 // text of their gzip-compressed bytes, which the worker inflates.
 
-// What the page lacks to run the programs at all, or null.
-export function missingFeature() {
-  if (typeof WebAssembly === 'undefined') return 'WebAssembly';
-  if (typeof DecompressionStream === 'undefined') return 'DecompressionStream';
-  return null;
-}
+import { listen, startWorker } from './start-worker.js';
+
+export { missingFeature } from './start-worker.js';
 
 const reason = (thrown) => String(thrown?.message ?? thrown);
 
@@ -61,34 +58,31 @@ export function createPrograms(workerScript, modules) {
       await local.handle({ type: 'init', modules }, () => {});
       return;
     }
-    const url = URL.createObjectURL(new Blob([workerScript], { type: 'text/javascript' }));
-    const started = new Worker(url);
-    performance.mark('mostrabyte:worker made');
-    worker = started;
-    URL.revokeObjectURL(url);
+    // The first worker is the one that the page started as it was read.
+    const started = globalThis.mostrabyteStarted ?? startWorker(workerScript, modules);
+    delete globalThis.mostrabyteStarted;
+    worker = started.worker;
     await new Promise((resolve, reject) => {
-      started.onmessage = (event) => {
-        markPhases(event.data.phases);
-        if (event.data.type === 'ready') resolve();
-        else if (event.data.type === 'failed') reject(new Error(event.data.error));
-        else answer(event.data);
-      };
-      // A worker that fails outside a run's own answer fails the run that
-      // waits (or its start), and a new one takes its place.
-      started.onerror = (event) => {
-        event.preventDefault();
-        const error = event.message || 'the worker failed';
-        reject(new Error(error));
-        if (pending?.posted) {
-          settle({ type: 'result', id: pending.id, error });
-          restart();
+      listen(started, (event) => {
+        if (event.type === 'message') {
+          markPhases(event.data.phases);
+          if (event.data.type === 'ready') resolve();
+          else if (event.data.type === 'failed') reject(new Error(event.data.error));
+          else answer(event.data);
+        } else if (event.type === 'error') {
+          // A worker that fails outside a run's own answer fails the run
+          // that waits (or its start), and a new one takes its place.
+          const error = event.message || 'the worker failed';
+          reject(new Error(error));
+          if (pending?.posted) {
+            settle({ type: 'result', id: pending.id, error });
+            restart();
+          }
+        } else if (pending?.posted) {
+          // (an answer that could not be read here)
+          settle({ type: 'result', id: pending.id, error: 'its answer could not be read' });
         }
-      };
-      // An answer that could not be read here.
-      started.onmessageerror = () => {
-        if (pending?.posted) settle({ type: 'result', id: pending.id, error: 'its answer could not be read' });
-      };
-      started.postMessage({ type: 'init', modules });
+      });
     });
   }
 

@@ -8,6 +8,9 @@ import { indexOutput } from './output-index.js';
 import { BLOCK, run } from './runner.js';
 
 const compiled = {};
+// When this script began to run: the worker's own start, for the page's
+// timeline.
+const begun = performance.timeOrigin + performance.now();
 
 // base64 text of gzip-compressed bytes, back to the bytes. They are written
 // into the inflater itself: a Blob's stream cannot be read in a worker of
@@ -84,7 +87,7 @@ const now = () => performance.timeOrigin + performance.now();
 async function handle(message, reply) {
   if (message.type === 'init') {
     const names = Object.keys(message.modules);
-    const phases = [];
+    const phases = [['worker script', begun, begun], ['modules handed over', now(), now()]];
     const modules = await Promise.all(names.map(async (name) => {
       const start = now();
       const bytes = await inflate(message.modules[name]);

@@ -1,5 +1,5 @@
-// The built page's security policy: only the page's own inline script,
-// the worker's script (run on the page where there are no workers) and
+// The built page's security policy: only the page's own inline scripts (its
+// module and the worker's starter), the worker's script (run on the page where there are no workers) and
 // its style run, each by its hash; nothing inline else, no base, no form
 // target. WEB_PAGE names the built page.
 import assert from 'node:assert/strict';
@@ -22,9 +22,12 @@ test('scripts and style run by their hashes alone', () => {
   const scripts = directives.get('script-src');
   const modules = elements('script', ' type="module"');
   assert.equal(modules.length, 1);
+  const starters = elements('script', '');
+  assert.equal(starters.length, 1);
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
-  assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(), [hash(modules[0]), hash(worker[0])].sort());
+  assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
+    [hash(modules[0]), hash(starters[0]), hash(worker[0])].sort());
   const styles = elements('style', '');
   assert.equal(styles.length, 1);
   assert.deepEqual(directives.get('style-src'), [hash(styles[0])]);

@@ -1,0 +1,34 @@
+// Starts the programs' worker from the script that the page carries and
+// hands it the modules. What the worker says (its messages, its errors) is
+// kept, in order, until the page listens: the page's first worker is
+// started by start.js while the page is still being read, before the
+// page's own script can listen.
+// What the page lacks to run the programs at all, or null.
+export function missingFeature() {
+  if (typeof WebAssembly === 'undefined') return 'WebAssembly';
+  if (typeof DecompressionStream === 'undefined') return 'DecompressionStream';
+  return null;
+}
+
+export function startWorker(script, modules) {
+  const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+  const worker = new Worker(url);
+  performance.mark('mostrabyte:worker made');
+  URL.revokeObjectURL(url);
+  const started = { worker, early: [], listener: null };
+  for (const kind of ['message', 'error', 'messageerror']) {
+    worker[`on${kind}`] = (event) => {
+      if (kind === 'error') event.preventDefault(); // (told by the page)
+      if (started.listener) started.listener(event);
+      else started.early.push(event);
+    };
+  }
+  worker.postMessage({ type: 'init', modules });
+  return started;
+}
+
+// Where the page now listens to a started worker.
+export function listen(started, listener) {
+  started.listener = listener;
+  for (const event of started.early.splice(0)) listener(event);
+}
