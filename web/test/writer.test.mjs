@@ -1,0 +1,240 @@
+// The writer against C: the bytes of values as the course's machines lay
+// them out (written down here by hand from the types' definitions), then
+// the same values, and random ones of every type, against a C++ program
+// that parses them with strtol, strtof and strtod and copies them out with
+// memcpy (WRITER_CHECK, run under WASI_RUN); and the C programs that the
+// writer shows, compiled (C_COMPILER for C_TARGET) and run, against the
+// writer's own bytes.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { test } from 'node:test';
+import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, writeFile }
+  from '../writer.js';
+
+// Numbers in [0, 1) from seed, the same on every run (mulberry32).
+function random(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+}
+
+const hex = (bytes) => [...bytes].map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
+const bytesOf = (type, text) => {
+  const row = readRow({ type, text });
+  return row.error ? row.error : hex(row.bytes);
+};
+
+test('values as fwrite writes them on the course\'s machines', () => {
+  const cases = [
+    // strtof rounds the decimal itself; through a double first it would be 00 00 80 3F
+    ['float', '1.0000000596046447753906251', '01 00 80 3F'],
+    ['float', '3.14', 'C3 F5 48 40'],
+    ['float', '1', '00 00 80 3F'],
+    ['float', '-0', '00 00 00 80'],
+    ['float', '0', '00 00 00 00'],
+    ['float', '16777217', '00 00 80 4B'], // a tie, to the even 2^24
+    ['float', '16777219', '02 00 80 4B'], // a tie, to the even 2^24 + 4
+    ['float', '0x1p-149', '01 00 00 00'], // the smallest subnormal
+    ['float', '0x1p-150', '00 00 00 00'], // half of it: a tie, to the even 0
+    ['float', '0x1.8p-149', '02 00 00 00'], // a tie, to the even 2 units
+    ['float', '1e-45', '01 00 00 00'],
+    ['float', '1e-50', '00 00 00 00'],
+    ['float', '3.4028235e38', 'FF FF 7F 7F'], // the largest float
+    ['float', '1e39', '00 00 80 7F'],
+    ['float', '-inf', '00 00 80 FF'],
+    ['float', 'INFINITY', '00 00 80 7F'],
+    ['float', 'nan', '00 00 C0 7F'],
+    ['float', '1e-3f', '6F 12 83 3A'],
+    ['float', '0x1.8p3', '00 00 40 41'],
+    ['double', '0.1', '9A 99 99 99 99 99 B9 3F'],
+    ['double', '5e-324', '01 00 00 00 00 00 00 00'],
+    ['double', '1e309', '00 00 00 00 00 00 F0 7F'],
+    ['short', '-2, 300', 'FE FF 2C 01'],
+    ['short', '0x4241', '41 42'],
+    ['short', '-32768, 32767', '00 80 FF 7F'],
+    ['unsigned short', '65535', 'FF FF'],
+    ['int', '-2147483648', '00 00 00 80'],
+    ['int', '0x4F414943', '43 49 41 4F'],
+    ['int', '010', '08 00 00 00'], // octal, as in C
+    ['unsigned int', '4294967295', 'FF FF FF FF'],
+    ['char', "'A', 'B', '\\n', '\\x41', '\\101', '\\0'", '41 42 0A 41 41 00'],
+    ['char', '-128, 127', '80 7F'],
+    ['unsigned char', "255, '\\xff'", 'FF FF'],
+    ['signed char', "'\\377'", 'FF'],
+    ['int', "'A'", '41 00 00 00'],
+    ['string', '"ABCD"', '41 42 43 44 00'],
+    ['string without zero', '"ABCD"', '41 42 43 44'],
+    ['string', '"a, \\"b\\"\\t"', '61 2C 20 22 62 22 09 00'],
+    ['string', '""', '00'],
+  ];
+  for (const [type, text, expected] of cases) assert.equal(bytesOf(type, text), expected, `${type} ${text}`);
+});
+
+test('what a real holds, and how far from what was typed', () => {
+  const [pi] = readRow({ type: 'float', text: '3.14' }).values;
+  assert.equal(pi.held, '3.1400001049041748046875');
+  assert.equal(pi.note, 'rounded');
+  assert.deepEqual(pi.error, ['1.05', -7]);
+  const [half] = readRow({ type: 'float', text: '0.5' }).values;
+  assert.equal(half.note, 'exact');
+  assert.equal(half.error, null);
+  assert.equal(readRow({ type: 'float', text: '1e39' }).values[0].note, 'infinity');
+  assert.equal(readRow({ type: 'float', text: '1e-50' }).values[0].note, 'zero');
+  assert.equal(readRow({ type: 'double', text: '1e-400' }).values[0].note, 'zero');
+  // one unit in the last place down and up
+  const float = typeOf('float');
+  const { down, up } = neighbours(pi.bits, float);
+  assert.equal(shortestText(down, float), '3.1399999');
+  assert.equal(shortestText(up, float), '3.1400003');
+  assert.equal(shortestText(neighbours(0n, float).up, float), '1e-45');
+  assert.equal(shortestText(neighbours(0n, float).down, float), '-1e-45');
+  assert.equal(neighbours(0x7f800000n, float).up, null);
+  assert.equal(shortestText(neighbours(0x7f800000n, float).down, float), '3.4028235e+38');
+});
+
+test('refused, with the reason at the place of the fault', () => {
+  const refused = (type, text) => readRow({ type, text }).error;
+  assert.deepEqual(refused('short', '40000'), { at: 0, key: 'writerOutOfRange', params:
+    { value: '40000', type: 'short', min: '-32768', max: '32767', stored: '-25536', bits: 16 } });
+  assert.equal(refused('unsigned char', '1, 300').params.stored, '44');
+  assert.equal(refused('unsigned int', '-1').params.stored, '4294967295');
+  assert.equal(refused('int', '2147483648').key, 'writerOutOfRange');
+  assert.deepEqual([refused('int', '12a').key, refused('int', '12a').at], ['writerMalformedInteger', 2]);
+  assert.equal(refused('int', '1, 08').key, 'writerMalformedInteger');
+  assert.equal(refused('short', '1,,2').key, 'writerEmptyValue');
+  assert.equal(refused('float', '3.1.4').key, 'writerMalformedReal');
+  assert.equal(refused('char', "'AB'").key, 'writerOneCharacter');
+  assert.equal(refused('char', "'\\q'").key, 'writerBadEscape');
+  assert.equal(refused('char', "'\\x141'").key, 'writerEscapeTooLarge');
+  assert.deepEqual([refused('string', 'x"ABC"').key, refused('string', '"ABC').key], ['writerStringQuotes', 'writerUnclosed']);
+  assert.deepEqual([refused('string', '"caffè"').key, refused('string', '"caffè"').at], ['writerNotAscii', 5]);
+  assert.equal(refused('string', '"a" "b"').key, 'writerOneString');
+  assert.equal(writeFile([{ type: 'short', text: '1' }, { type: 'short', text: '99999' }]).row, 1);
+});
+
+// Random texts of every type, and the limits, as C would be given them.
+function randomTexts() {
+  const next = random(20261225);
+  const pick = (list) => list[Math.floor(next() * list.length)];
+  const digits = (n) => Array.from({ length: n }, () => Math.floor(next() * 10)).join('');
+  const lines = [];
+  for (const type of TYPES.filter((t) => t.kind === 'integer')) {
+    for (const value of [type.min, type.max, type.min - 1n, type.max + 1n, 0n, -1n]) lines.push([type.name, String(value)]);
+    for (let i = 0; i < 200; i++) {
+      const span = type.max - type.min + 3n;
+      const value = type.min - 1n + (BigInt(Math.floor(next() * 2 ** 32)) * BigInt(Math.floor(next() * 2 ** 32))) % span;
+      lines.push([type.name, pick([String(value), `${value < 0n ? '-' : ''}0x${(value < 0n ? -value : value).toString(16)}`])]);
+    }
+  }
+  for (const type of ['float', 'double']) {
+    const range = type === 'float' ? [-50, 42] : [-330, 312];
+    for (let i = 0; i < 2000; i++) {
+      const sign = pick(['', '-', '']);
+      const exponent = range[0] + Math.floor(next() * (range[1] - range[0]));
+      const shape = Math.floor(next() * 4);
+      if (shape === 0) lines.push([type, `${sign}${digits(1 + Math.floor(next() * 30))}e${exponent}`]);
+      else if (shape === 1) lines.push([type, `${sign}${digits(1 + Math.floor(next() * 8))}.${digits(Math.floor(next() * 25))}`]);
+      else if (shape === 2) {
+        const bits = type === 'float' ? 24 : 53;
+        const places = Math.floor(next() * (bits + 4));
+        lines.push([type, `${sign}0x1.${Math.floor(next() * 2 ** 30).toString(16)}p${exponent * 3}`.slice(0, 6 + places)]);
+      } else {
+        // a tie of two neighbours, as a decimal (an odd number of one bit more
+        // than the type holds, times a power of two), or just above one:
+        // through a double first, such a float would be rounded twice
+        const precision = type === 'float' ? 24 : 53;
+        const low = ((BigInt(Math.floor(next() * 2 ** 26)) << 27n) | BigInt(Math.floor(next() * 2 ** 27))) &
+          ((1n << BigInt(precision)) - 1n);
+        const k = (1n << BigInt(precision)) | low | 1n;
+        const e = (type === 'float' ? -170 : -1100) + Math.floor(next() * (type === 'float' ? 260 : 2100));
+        let text = e >= 0 ? String(k << BigInt(e)) : (() => {
+          const d = (k * 5n ** BigInt(-e)).toString().padStart(-e + 1, '0');
+          return `${d.slice(0, d.length + e)}.${d.slice(d.length + e)}`;
+        })();
+        if (next() < 0.5) text += `${text.includes('.') ? '' : '.'}${'0'.repeat(20)}1`;
+        lines.push([type, `${sign}${text}`]);
+      }
+    }
+    for (const text of ['0', '-0', '1e-46', '1e-324', 'inf', '-infinity', 'NaN', '3.4028235677973366e38', '1.7976931348623158e308',
+      '1.7976931348623159e308', '2.2250738585072011e-308', '1.1754942e-38']) lines.push([type, text]);
+  }
+  return lines;
+}
+
+test('every type, as strtol, strtof and strtod read it and memcpy writes it', { skip: !process.env.WRITER_CHECK }, () => {
+  const lines = randomTexts();
+  const ran = spawnSync(process.execPath, ['--no-warnings', process.env.WASI_RUN, process.env.WRITER_CHECK], {
+    input: lines.map(([type, text]) => `${type}\t${text}`).join('\n') + '\n', encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(ran.status, 0, ran.stderr);
+  const answers = ran.stdout.split('\n').slice(0, -1);
+  assert.equal(answers.length, lines.length);
+  const differed = [];
+  lines.forEach(([type, text], i) => {
+    const row = readRow({ type, text });
+    const mine = row.error ? (row.error.key === 'writerOutOfRange' ? 'range' : 'malformed') : hex(row.bytes);
+    if (mine !== answers[i]) differed.push(`${type} ${text}: writer ${mine}, C ${answers[i]}`);
+  });
+  assert.deepEqual(differed, []);
+});
+
+test('the C program shown writes the same bytes', { skip: !process.env.C_COMPILER }, () => {
+  const files = [
+    ['File_NI_NegShort.dat', [{ type: 'short', text: '-2, 300' }]],
+    ['File_NI_NegInt.dat', [{ type: 'int', text: '-2147483648, -1, 0x7fffffff' }, { type: 'unsigned int', text: '4294967295' }]],
+    ['File_NR_float.dat', [{ type: 'float', text: '3.14' }, { type: 'float', text: '1.0000000596046447753906251, 3, 0x10, 1e-3f, -0' }]],
+    ['File_NR_double.dat', [{ type: 'double', text: '0.1, 1e309, -inf, nan, 5e-324, 123456789012345678901234567890' }]],
+    ['File_T_char.dat', [{ type: 'char', text: "'A', '\\n', '\\xff', '\\\\', '\\'', 65" }, { type: 'unsigned char', text: "200, '\\0'" },
+      { type: 'signed char', text: '-128' }]],
+    ['File_T_string.dat', [{ type: 'string', text: '"CIAO \\"tu\\"\\n"' }, { type: 'string without zero', text: '"??=\\\\"' }]],
+    ['File_NI_short.dat', [{ type: 'unsigned short', text: '65535, 0x4241' }, { type: 'short', text: "'A'" }]],
+  ];
+  const folder = mkdtempSync(join(tmpdir(), 'writer-'));
+  try {
+    for (const [name, rows] of files) {
+      const source = join(folder, 'program.c');
+      writeFileSync(source, cProgram(name, rows));
+      const built = spawnSync(process.env.C_COMPILER, [`--target=${process.env.C_TARGET}`, '-x', 'c', '-std=c99', '-Wall',
+        '-Wextra', '-pedantic', '-Werror', source, '-o', join(folder, 'program.wasm')], { encoding: 'utf8' });
+      assert.equal(built.status, 0, `${name}: ${built.stderr}`);
+      const ran = spawnSync(process.execPath, ['--no-warnings', process.env.WASI_RUN, join(folder, 'program.wasm')],
+        { cwd: folder, encoding: 'utf8' });
+      assert.equal(ran.status, 0, `${name}: ${ran.stderr}`);
+      assert.equal(hex(readFileSync(join(folder, name))), hex(writeFile(rows).bytes), name);
+    }
+  } finally {
+    rmSync(folder, { recursive: true });
+  }
+});
+
+test('a file read back as values writes the same bytes', () => {
+  const next = random(31);
+  for (let i = 0; i < 300; i++) {
+    const bytes = Uint8Array.from({ length: Math.floor(next() * 20) }, () => Math.floor(next() * 256));
+    for (const type of TYPES) {
+      const rows = readFileAs(bytes, type.name);
+      assert.equal(hex(writeFile(rows).bytes), hex(bytes), `${hex(bytes)} as ${type.name}: ${JSON.stringify(rows)}`);
+    }
+  }
+  // a rest too short for a value stays bytes
+  assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0x43), 'short'),
+    [{ type: 'short', text: '16961' }, { type: 'unsigned char', text: '0x43' }]);
+  assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0), 'string'), [{ type: 'string', text: '"AB"' }]);
+});
+
+test('the bits of a value, and one flipped', () => {
+  const pi = readRow({ type: 'float', text: '3.14' }).bytes;
+  const bits = bitsOf(pi, 'float');
+  assert.equal(bits.map((b) => b.bit).join(''), '01000000010010001111010111000011');
+  assert.deepEqual(['sign', 'exponent', 'fraction'].map((f) => bits.filter((b) => b.field === f).length), [1, 8, 23]);
+  assert.equal(hex(flipBit(pi, 0)), 'C3 F5 48 C0'); // the sign: −3.14
+  assert.equal(bitsOf(Uint8Array.of(0xfe, 0xff), 'short')[0].field, 'sign');
+  assert.equal(bitsOf(Uint8Array.of(0xfe, 0xff), 'unsigned short')[0].field, 'value');
+  assert.equal(hex(flipBit(Uint8Array.of(0, 0, 0, 0), 31)), '01 00 00 00');
+});

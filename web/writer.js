@@ -1,0 +1,602 @@
+// The writer: values typed as a C program would have them, turned into the
+// bytes that fwrite(&v, sizeof v, 1, f) writes on the course's machines
+// (little-endian; char signed and 8 bits, short 16, int 32; float and
+// double IEEE 754 binary32 and binary64), and the C program that writes
+// the same file. Pure: no page here. A real number becomes the float or
+// double that strtof or strtod gives, correctly rounded from the decimal
+// itself (never through a double first), by exact integer arithmetic.
+//
+// A value's text, and every error, is in the page's words: an error is
+// { at, key, params }, at the offset in the typed text where it lies and
+// key a text of texts.js.
+
+const big = BigInt;
+
+// The C types that the writer writes. A string is an array of char,
+// written with its terminating zero or without it.
+export const TYPES = [
+  { name: 'char', size: 1, kind: 'integer', min: -128n, max: 127n },
+  { name: 'signed char', size: 1, kind: 'integer', min: -128n, max: 127n },
+  { name: 'unsigned char', size: 1, kind: 'integer', min: 0n, max: 255n },
+  { name: 'short', size: 2, kind: 'integer', min: -32768n, max: 32767n },
+  { name: 'unsigned short', size: 2, kind: 'integer', min: 0n, max: 65535n },
+  { name: 'int', size: 4, kind: 'integer', min: -2147483648n, max: 2147483647n },
+  { name: 'unsigned int', size: 4, kind: 'integer', min: 0n, max: 4294967295n },
+  { name: 'float', size: 4, kind: 'real', precision: 24, exponentBits: 8 },
+  { name: 'double', size: 8, kind: 'real', precision: 53, exponentBits: 11 },
+  { name: 'string', size: 1, kind: 'string', zero: true },
+  { name: 'string without zero', size: 1, kind: 'string', zero: false },
+];
+const TYPE = new Map(TYPES.map((type) => [type.name, type]));
+export const typeOf = (name) => TYPE.get(name);
+const isChar = (type) => type.kind === 'integer' && type.size === 1;
+
+// --- Bytes as the course's machines lay them out -------------------------
+
+// value (a BigInt of the type's range) as size bytes, least significant
+// first; negative values in two's complement.
+function integerBytes(value, size) {
+  let bits = BigInt.asUintN(size * 8, value);
+  const bytes = new Uint8Array(size);
+  for (let i = 0; i < size; i++) {
+    bytes[i] = Number(bits & 0xffn);
+    bits >>= 8n;
+  }
+  return bytes;
+}
+
+// The bytes' unsigned value, least significant byte first.
+function bytesValue(bytes) {
+  let value = 0n;
+  for (let i = bytes.length - 1; i >= 0; i--) value = (value << 8n) | big(bytes[i]);
+  return value;
+}
+
+// --- Reading C's literals ------------------------------------------------
+
+const ESCAPES = { n: 10, t: 9, r: 13, a: 7, b: 8, f: 12, v: 11, '\\': 92, "'": 39, '"': 34, '?': 63 };
+
+// The characters of a character or string literal, from the text at start
+// (just past its opening quote) to the closing quote: { bytes, end } where
+// end is past the closing quote, or an error.
+function literalBytes(text, start, quote) {
+  const bytes = [];
+  let i = start;
+  while (i < text.length && text[i] !== quote) {
+    const at = i;
+    const c = text[i];
+    if (c === '\n') break;
+    if (c !== '\\') {
+      const code = c.codePointAt(0);
+      if (code < 0x20 || code > 0x7e) return { error: { at, key: 'writerNotAscii', params: { character: c } } };
+      bytes.push(code);
+      i += 1;
+      continue;
+    }
+    const e = text[i + 1];
+    if (e === undefined) break;
+    if (e in ESCAPES) {
+      bytes.push(ESCAPES[e]);
+      i += 2;
+    } else if (/[0-7]/.test(e)) {
+      const digits = text.slice(i + 1).match(/^[0-7]{1,3}/)[0];
+      const value = Number.parseInt(digits, 8);
+      if (value > 255) return { error: { at, key: 'writerEscapeTooLarge', params: { escape: `\\${digits}` } } };
+      bytes.push(value);
+      i += 1 + digits.length;
+    } else if (e === 'x') {
+      const digits = text.slice(i + 2).match(/^[0-9A-Fa-f]*/)[0];
+      if (!digits) return { error: { at, key: 'writerBadEscape', params: { escape: '\\x' } } };
+      // (C takes every hex digit that follows into the one escape)
+      if (big(`0x${digits}`) > 255n) {
+        return { error: { at, key: 'writerEscapeTooLarge', params: { escape: `\\x${digits}` } } };
+      }
+      bytes.push(Number.parseInt(digits, 16));
+      i += 2 + digits.length;
+    } else {
+      return { error: { at, key: 'writerBadEscape', params: { escape: `\\${e}` } } };
+    }
+  }
+  if (text[i] !== quote) return { error: { at: start - 1, key: 'writerUnclosed', params: { quote } } };
+  return { bytes, end: i + 1 };
+}
+
+// An integer literal as C reads one: decimal, 0x… hex, 0… octal, with an
+// optional u/l suffix; or a character literal, whose value is its char's
+// (signed, as on the course's machines). Returns { value, char } or an error.
+function integerLiteral(text, at) {
+  const sign = text.match(/^[+-]?/)[0];
+  const body = text.slice(sign.length);
+  if (body.startsWith("'")) {
+    const literal = literalBytes(body, 1, "'");
+    if (literal.error) return { error: { ...literal.error, at: at + sign.length + literal.error.at } };
+    if (literal.end !== body.length) return { error: { at: at + sign.length + literal.end, key: 'writerMalformed' } };
+    if (literal.bytes.length !== 1) return { error: { at: at + sign.length, key: 'writerOneCharacter' } };
+    const byte = literal.bytes[0];
+    const value = big(byte > 127 ? byte - 256 : byte);
+    return { value: sign === '-' ? -value : value, char: !sign, byte };
+  }
+  const match = body.match(/^(0[xX][0-9A-Fa-f]+|0[0-7]*|[1-9][0-9]*)([uU](?:ll|LL|l|L)?|(?:ll|LL|l|L)[uU]?)?$/);
+  if (!match) return { error: { at: at + sign.length + malformedAt(body), key: 'writerMalformedInteger' } };
+  const digits = match[1];
+  const magnitude = /^0[xX]/.test(digits) ? big(digits) : digits.length > 1 && digits[0] === '0'
+    ? big(`0o${digits.slice(1)}`) : big(digits);
+  return { value: sign === '-' ? -magnitude : magnitude };
+}
+
+// Where a number's text stops being one: the first character that no
+// literal of C could have there.
+function malformedAt(body) {
+  const ok = body.match(/^(0[xX][0-9A-Fa-f]*|[0-9]*)/)[0].length;
+  return Math.min(ok, Math.max(0, body.length - 1));
+}
+
+// A real literal as strtod reads one (and C's constants, with an optional
+// f or l suffix): decimal with an optional exponent, hex with a binary
+// exponent, inf, infinity or nan, in any case. Returns an exact value,
+// { negative, numerator, denominator } (BigInts), or { negative, special:
+// 'inf' | 'nan' }, or an error.
+function realLiteral(text, at) {
+  const sign = text.match(/^[+-]?/)[0];
+  const negative = sign === '-';
+  // (a suffix f or l ends a decimal constant; in hex, F is a digit)
+  const rest = text.slice(sign.length);
+  if (/^inf(inity)?$/i.test(rest)) return { negative, special: 'inf' };
+  if (/^nan$/i.test(rest)) return { negative, special: 'nan' };
+  const body = /^0[xX]/.test(rest) ? rest : rest.replace(/[fFlL]$/, '');
+  let match = body.match(/^0[xX]([0-9A-Fa-f]*)(?:\.([0-9A-Fa-f]*))?(?:[pP]([+-]?[0-9]+))?$/);
+  if (match && (match[1] || match[2])) {
+    const [, whole, fraction = '', exponent = '0'] = match;
+    const mantissa = big(`0x0${whole}${fraction}`);
+    const power = Number(exponent) - 4 * fraction.length;
+    return exact(negative, mantissa, 2n, power);
+  }
+  match = body.match(/^([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$/);
+  if (match && (match[1] || match[2])) {
+    const [, whole, fraction = '', exponent = '0'] = match;
+    const mantissa = big(`${whole}${fraction}` || '0');
+    const power = Number(exponent) - fraction.length;
+    return exact(negative, mantissa, 10n, power);
+  }
+  return { error: { at: at + sign.length + realMalformedAt(body), key: 'writerMalformedReal' } };
+}
+
+function realMalformedAt(body) {
+  const ok = body.match(/^(0[xX][0-9A-Fa-f]*\.?[0-9A-Fa-f]*|[0-9]*\.?[0-9]*)/)[0].length;
+  return Math.min(ok, Math.max(0, body.length - 1));
+}
+
+// mantissa × base^power as a fraction; a power past any that a double
+// could tell apart from 0 or infinity is kept as that.
+function exact(negative, mantissa, base, power) {
+  if (mantissa === 0n) return { negative, numerator: 0n, denominator: 1n };
+  const digits = mantissa.toString(base === 10n ? 10 : 2).length;
+  const log2 = (digits + power) * (base === 10n ? Math.log2(10) : 1);
+  if (log2 > 1100) return { negative, numerator: 1n, denominator: 1n, huge: true };
+  if (log2 < -1200) return { negative, numerator: 1n, denominator: 1n, tiny: true };
+  return power >= 0 ? { negative, numerator: mantissa * base ** big(power), denominator: 1n }
+    : { negative, numerator: mantissa, denominator: base ** big(-power) };
+}
+
+// --- Rounding to a binary format -----------------------------------------
+
+const bitLength = (n) => (n === 0n ? 0 : n.toString(2).length);
+
+// The exact value, rounded to nearest (ties to even) in the type's format:
+// { bits } (a BigInt of size*8 bits), as strtof and strtod round.
+export function roundReal(real, type) {
+  const p = type.precision;
+  const bias = 2 ** (type.exponentBits - 1) - 1;
+  const fractionBits = big(p - 1);
+  const signBit = real.negative ? 1n << big(type.size * 8 - 1) : 0n;
+  const exponentField = (1n << big(type.exponentBits)) - 1n;
+  const infinity = signBit | (exponentField << fractionBits);
+  if (real.special === 'nan') return { bits: infinity | (1n << (fractionBits - 1n)) };
+  if (real.special === 'inf' || real.huge) return { bits: infinity };
+  if (real.numerator === 0n || real.tiny) return { bits: signBit };
+  const { numerator: n, denominator: d } = real;
+  const least = 1 - bias - (p - 1); // the exponent of the smallest subnormal
+  let k = Math.max(bitLength(n) - bitLength(d) - p, least);
+  const divide = (e) => (e >= 0 ? [n, d << big(e)] : [n << big(-e), d]);
+  let [num, den] = divide(k);
+  if (num / den >= 1n << big(p)) [num, den] = divide(++k);
+  let q = num / den;
+  const twice = 2n * (num % den);
+  if (twice > den || (twice === den && (q & 1n))) q += 1n;
+  if (q === 1n << big(p)) {
+    q >>= 1n;
+    k += 1;
+  }
+  if (q >= 1n << fractionBits) {
+    const biased = k + (p - 1) + bias;
+    if (biased >= 2 ** type.exponentBits - 1) return { bits: infinity };
+    return { bits: signBit | (big(biased) << fractionBits) | (q - (1n << fractionBits)) };
+  }
+  return { bits: signBit | q }; // subnormal: k is the least exponent
+}
+
+// A float's or double's fields: { sign, exponent, fraction } (the
+// exponent's field as stored) and what it is: 'zero', 'subnormal',
+// 'normal', 'infinity', 'nan'.
+export function realFields(bits, type) {
+  const fractionBits = big(type.precision - 1);
+  const fraction = bits & ((1n << fractionBits) - 1n);
+  const exponent = Number((bits >> fractionBits) & ((1n << big(type.exponentBits)) - 1n));
+  const sign = Number(bits >> big(type.size * 8 - 1));
+  const top = 2 ** type.exponentBits - 1;
+  const what = exponent === top ? (fraction ? 'nan' : 'infinity')
+    : exponent === 0 ? (fraction ? 'subnormal' : 'zero') : 'normal';
+  return { sign, exponent, fraction, what, bias: 2 ** (type.exponentBits - 1) - 1 };
+}
+
+// The exact value that bits hold, as { negative, numerator, denominator }
+// (a power of two below), or null for infinity and NaN.
+function heldValue(bits, type) {
+  const { sign, exponent, fraction, what, bias } = realFields(bits, type);
+  if (what === 'infinity' || what === 'nan') return null;
+  const p = type.precision;
+  const mantissa = what === 'normal' ? fraction | (1n << big(p - 1)) : fraction;
+  const power = (what === 'normal' ? exponent : 1) - bias - (p - 1);
+  return power >= 0 ? { negative: !!sign, numerator: mantissa << big(power), denominator: 1n }
+    : { negative: !!sign, numerator: mantissa, denominator: 1n << big(-power) };
+}
+
+// A fraction whose denominator is a power of two (or 1), in full decimal:
+// every such number has a finite one.
+function fullDecimal({ negative, numerator, denominator }) {
+  const places = bitLength(denominator) - 1;
+  const digits = (numerator * 5n ** big(places)).toString().padStart(places + 1, '0');
+  let text = places ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
+  if (places) text = text.replace(/0+$/, '').replace(/\.$/, '');
+  return `${negative && numerator ? '-' : ''}${text}`;
+}
+
+// |a − b| of two exact values, as [significand (3 digits, text), exponent]
+// of its decimal form, or null where they are equal.
+function difference(a, b) {
+  const sa = a.negative ? -1n : 1n;
+  const sb = b.negative ? -1n : 1n;
+  let num = sa * a.numerator * b.denominator - sb * b.numerator * a.denominator;
+  if (num < 0n) num = -num;
+  if (num === 0n) return null;
+  const den = a.denominator * b.denominator;
+  // e with 100 <= num / den / 10^e < 1000, for three digits
+  let e = num.toString().length - den.toString().length - 3;
+  const scaled = (x) => (x >= 0 ? [num, den * 10n ** big(x)] : [num * 10n ** big(-x), den]);
+  let [n, d] = scaled(e);
+  while (n / d >= 1000n) [n, d] = scaled(++e);
+  while (n / d < 100n) [n, d] = scaled(--e);
+  let q = n / d;
+  if (2n * (n % d) >= d) q += 1n;
+  if (q === 1000n) {
+    q = 100n;
+    e += 1;
+  }
+  const digits = q.toString();
+  return [`${digits[0]}.${digits.slice(1)}`, e + 2];
+}
+
+// The bits of a float or double as the number that they are.
+export function realNumber(bits, type) {
+  const view = new DataView(integerBytes(bits, type.size).buffer);
+  return type.size === 4 ? view.getFloat32(0, true) : view.getFloat64(0, true);
+}
+
+// The shortest decimal text that reads back as the same bits: a value to
+// type again.
+export function shortestText(bits, type) {
+  const { what, sign } = realFields(bits, type);
+  if (what === 'nan') return sign ? '-nan' : 'nan';
+  if (what === 'infinity') return sign ? '-inf' : 'inf';
+  const number = realNumber(bits, type);
+  if (Object.is(number, -0)) return '-0';
+  if (type.size === 8) return String(number);
+  for (let digits = 1; digits <= 9; digits++) {
+    const text = Number(number.toPrecision(digits)).toString();
+    if (roundReal(realLiteral(text, 0), type).bits === bits) return text;
+  }
+  return String(number);
+}
+
+// The neighbours of bits in their format, one unit in the last place
+// down and up (toward −∞ and +∞): { down, up }, each bits or null.
+export function neighbours(bits, type) {
+  const { what, sign } = realFields(bits, type);
+  if (what === 'nan') return { down: null, up: null };
+  const signBit = 1n << big(type.size * 8 - 1);
+  const magnitude = bits & (signBit - 1n);
+  const infinity = ((1n << big(type.exponentBits)) - 1n) << big(type.precision - 1);
+  // (from a zero, the smallest subnormal of the other sign or its own)
+  if (!sign) return { down: magnitude === 0n ? signBit | 1n : bits - 1n, up: magnitude === infinity ? null : bits + 1n };
+  return { down: magnitude === infinity ? null : bits + 1n, up: magnitude === 0n ? 1n : bits - 1n };
+}
+
+// --- One row: a type and its values ----------------------------------------
+
+// Splits a row's text into its values, at the commas outside quotes:
+// [{ text, at }] with the spaces around each value trimmed.
+function splitValues(text) {
+  const parts = [];
+  let start = 0;
+  let quote = null;
+  for (let i = 0; i <= text.length; i++) {
+    const c = text[i];
+    if (quote) {
+      if (c === '\\') i += 1;
+      else if (c === quote) quote = null;
+    } else if (c === '"' || c === "'") {
+      quote = c;
+    } else if (c === ',' || c === undefined) {
+      const raw = text.slice(start, i);
+      const lead = raw.length - raw.trimStart().length;
+      parts.push({ text: raw.trim(), at: start + lead });
+      start = i + 1;
+    }
+  }
+  return parts;
+}
+
+// One value of an integer type: { bytes, value, char } or an error; an
+// integer outside the type's range is refused, with what C would store.
+function integerValue(type, text, at) {
+  const literal = integerLiteral(text, at);
+  if (literal.error) return literal;
+  // (a character literal is its char's byte in any of the char types)
+  if (literal.char && isChar(type)) {
+    const byte = big(literal.byte);
+    return { bytes: Uint8Array.of(literal.byte), value: type.min < 0n ? BigInt.asIntN(8, byte) : byte, char: true };
+  }
+  const { value } = literal;
+  if (value < type.min || value > type.max) {
+    const bits = type.size * 8;
+    const stored = type.min < 0n ? BigInt.asIntN(bits, value) : BigInt.asUintN(bits, value);
+    return {
+      error: {
+        at,
+        key: 'writerOutOfRange',
+        params: { value: String(value), type: type.name, min: String(type.min), max: String(type.max),
+          stored: String(stored), bits },
+      },
+    };
+  }
+  return { bytes: integerBytes(value, type.size), value, char: !!literal.char };
+}
+
+// One value of float or double: { bytes, bits, held, error?, note } where
+// held is the exact decimal of what the type holds, and note what it
+// became: 'exact', 'rounded' (with the difference), 'infinity' (beyond the
+// type's range), 'zero' (below its smallest subnormal), 'nan'.
+function realValue(type, text, at) {
+  const real = realLiteral(text, at);
+  if (real.error) return real;
+  const { bits } = roundReal(real, type);
+  const bytes = integerBytes(bits, type.size);
+  const { what } = realFields(bits, type);
+  if (real.special) return { bytes, bits, held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
+  if (what === 'infinity') return { bytes, bits, held: shortestText(bits, type), note: 'infinity' };
+  const held = heldValue(bits, type);
+  if (what === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: fullDecimal(held), note: 'zero' };
+  const error = real.tiny || real.huge ? null : difference(held, real);
+  return { bytes, bits, held: fullDecimal(held), note: error ? 'rounded' : 'exact', error };
+}
+
+// A row: { type, text }. Its values: { values: [{ text, at, bytes, ... }],
+// bytes } or { error }, the first error of the row. A string row holds one
+// string literal.
+export function readRow({ type: name, text }) {
+  const type = TYPE.get(name);
+  if (!type) return { error: { at: 0, key: 'writerNoType', params: { type: name } } };
+  if (type.kind === 'string') {
+    const lead = text.length - text.trimStart().length;
+    const body = text.trim();
+    if (!body.startsWith('"')) return { error: { at: lead, key: 'writerStringQuotes' } };
+    const literal = literalBytes(body, 1, '"');
+    if (literal.error) return { error: { ...literal.error, at: lead + literal.error.at } };
+    if (literal.end !== body.length) return { error: { at: lead + literal.end, key: 'writerOneString' } };
+    const bytes = Uint8Array.from(type.zero ? [...literal.bytes, 0] : literal.bytes);
+    return { values: [{ text: body, at: lead, bytes }], bytes };
+  }
+  const values = [];
+  for (const part of splitValues(text)) {
+    if (!part.text) return { error: { at: part.at, key: 'writerEmptyValue' } };
+    const value = type.kind === 'integer' ? integerValue(type, part.text, part.at) : realValue(type, part.text, part.at);
+    if (value.error && !value.bytes) return { error: value.error };
+    values.push({ ...part, ...value });
+  }
+  const bytes = new Uint8Array(values.length * type.size);
+  values.forEach((value, i) => bytes.set(value.bytes, i * type.size));
+  return { values, bytes };
+}
+
+// The whole file of rows: { bytes, groups: [{ row, offset, size }], error,
+// row } where error is the first row's error (and row its index): nothing
+// is to be written then.
+export function writeFile(rows) {
+  const read = rows.map(readRow);
+  const failed = read.findIndex((r) => r.error);
+  if (failed >= 0) return { error: read[failed].error, row: failed, read };
+  const size = read.reduce((sum, r) => sum + r.bytes.length, 0);
+  const bytes = new Uint8Array(size);
+  const groups = [];
+  let offset = 0;
+  read.forEach((r, row) => {
+    bytes.set(r.bytes, offset);
+    groups.push({ row, offset, size: r.bytes.length });
+    offset += r.bytes.length;
+  });
+  return { bytes, groups, read };
+}
+
+// --- The C program that writes the same file --------------------------------
+
+// A byte in a C literal: itself where it is printable (but the quote and
+// the backslash), or an octal escape of three digits, which no following
+// digit can lengthen.
+function cCharacter(byte, quote) {
+  if (byte === quote.charCodeAt(0) || byte === 92) return `\\${String.fromCharCode(byte)}`;
+  if (byte >= 0x20 && byte <= 0x7e) return String.fromCharCode(byte);
+  return `\\${byte.toString(8).padStart(3, '0')}`;
+}
+
+// Bytes as the text of a C string literal. A question mark beside another
+// is escaped: C would read ??= and its kin as trigraphs.
+function cString(bytes) {
+  return [...bytes].map((b, i) => (b === 63 && (bytes[i - 1] === 63 || bytes[i + 1] === 63) ? '\\?'
+    : cCharacter(b, '"'))).join('');
+}
+
+// A value as a constant of its type in C.
+function cConstant(type, value) {
+  if (type.kind === 'integer') {
+    if (value.char) return `'${cCharacter(value.bytes[0], "'")}'`;
+    // (-2147483648 is the negation of a constant too large for an int)
+    if (value.value === type.min && type.size === 4) return '-2147483647 - 1';
+    return String(value.value);
+  }
+  const { what, sign } = realFields(value.bits, type);
+  const minus = sign ? '-' : '';
+  if (what === 'nan') return `${minus}NAN`;
+  if (what === 'infinity') return `${minus}INFINITY`;
+  // What was typed, as a constant of its type (f: rounded to float at
+  // once, as strtof rounds; a double first would round twice).
+  let text = value.text.replace(/^\+/, '');
+  if (!/^-?0[xX]/.test(text)) text = text.replace(/[fFlL]$/, '');
+  if (/^-?0[xX]/.test(text)) {
+    if (!/[pP]/.test(text)) text += 'p0';
+  } else if (!/[.eE]/.test(text)) {
+    text += '.0';
+  }
+  return type.size === 4 ? `${text}f` : text;
+}
+
+// The C program that writes rows into the file name, as the writer does:
+// one declaration and one fwrite per row (an array where the row has
+// several values).
+export function cProgram(name, rows) {
+  const written = writeFile(rows);
+  if (written.error) return null;
+  const lines = [];
+  const writes = [];
+  let special = false;
+  written.read.forEach((r, i) => {
+    const type = TYPE.get(rows[i].type);
+    const v = `v${i + 1}`;
+    if (type.kind === 'string') {
+      const text = cString(r.values[0].bytes.subarray(0, type.zero ? -1 : undefined));
+      lines.push(`    char ${v}[] = "${text}";`);
+      writes.push(type.zero ? `    fwrite(${v}, sizeof ${v}, 1, f); /* with its terminating zero */`
+        : `    fwrite(${v}, sizeof ${v} - 1, 1, f); /* without its terminating zero */`);
+      return;
+    }
+    const constants = r.values.map((value) => cConstant(type, value));
+    special ||= constants.some((c) => /NAN|INFINITY/.test(c));
+    if (constants.length === 1) {
+      lines.push(`    ${type.name} ${v} = ${constants[0]};`);
+      writes.push(`    fwrite(&${v}, sizeof ${v}, 1, f);`);
+    } else {
+      lines.push(`    ${type.name} ${v}[] = { ${constants.join(', ')} };`);
+      writes.push(`    fwrite(${v}, sizeof ${v}, 1, f);`);
+    }
+  });
+  const quoted = cString(new TextEncoder().encode(name));
+  return [
+    `/* Writes ${name.replace(/\*\//g, '* /')}: ${written.bytes.length} bytes. */`,
+    ...(special ? ['#include <math.h>'] : []),
+    '#include <stdio.h>',
+    '',
+    'int main(void)',
+    '{',
+    ...lines,
+    `    FILE *f = fopen("${quoted}", "wb");`,
+    '    if (f == NULL) {',
+    `        perror("${quoted}");`,
+    '        return 1;',
+    '    }',
+    ...writes,
+    '    int failed = ferror(f);',
+    '    if (fclose(f) != 0 || failed) {',
+    `        perror("${quoted}");`,
+    '        return 1;',
+    '    }',
+    '    return 0;',
+    '}',
+    '',
+  ].join('\n');
+}
+
+// --- A file read back as values ---------------------------------------------
+
+// The bytes of a file as rows of one type: its whole values in one row (a
+// string type: the bytes as one string), and a rest too short for a value,
+// or a value that no literal can give (a NaN other than C's own), as
+// unsigned char.
+export function readFileAs(bytes, name) {
+  const type = TYPE.get(name);
+  const rows = [];
+  const push = (typeName, text) => {
+    const last = rows[rows.length - 1];
+    if (last && last.type === typeName && typeOf(typeName).kind !== 'string') last.text += `, ${text}`;
+    else rows.push({ type: typeName, text });
+  };
+  if (type.kind === 'string') {
+    const zero = type.zero && bytes.length && bytes[bytes.length - 1] === 0;
+    const body = zero ? bytes.subarray(0, -1) : bytes;
+    rows.push({ type: zero ? 'string' : 'string without zero', text: `"${cString(body)}"` });
+    return rows;
+  }
+  const whole = bytes.length - (bytes.length % type.size);
+  for (let i = 0; i < whole; i += type.size) {
+    const part = bytes.subarray(i, i + type.size);
+    const bits = bytesValue(part);
+    if (type.kind === 'integer') {
+      const value = type.min < 0n ? BigInt.asIntN(type.size * 8, bits) : bits;
+      const printable = isChar(type) && part[0] >= 0x20 && part[0] <= 0x7e;
+      push(name, printable ? `'${cCharacter(part[0], "'")}'` : String(value));
+      continue;
+    }
+    const text = shortestText(bits, type);
+    if (roundReal(realLiteral(text, 0), type).bits === bits) push(name, text);
+    else for (const byte of part) push('unsigned char', `0x${byte.toString(16).toUpperCase().padStart(2, '0')}`);
+  }
+  for (const byte of bytes.subarray(whole)) push('unsigned char', `0x${byte.toString(16).toUpperCase().padStart(2, '0')}`);
+  return rows;
+}
+
+// --- The bits of a value ------------------------------------------------------
+
+// The bits of bytes as a value of type: each bit from the most
+// significant, with its field: 'sign', 'exponent', 'fraction' (float and
+// double), 'sign' and 'value' (the signed integers), 'value' else. Bit i
+// of the picture is bit (size*8 - 1 - i) of the value, in byte
+// (size - 1 - floor(i / 8)) of the file's order.
+export function bitsOf(bytes, name) {
+  const type = TYPE.get(name);
+  const bits = bytesValue(bytes);
+  const count = bytes.length * 8;
+  const fields = [];
+  for (let i = 0; i < count; i++) {
+    const bit = Number((bits >> big(count - 1 - i)) & 1n);
+    let field = 'value';
+    if (type.kind === 'real') field = i === 0 ? 'sign' : i <= type.exponentBits ? 'exponent' : 'fraction';
+    else if (type.kind === 'integer' && type.min < 0n && i === 0) field = 'sign';
+    fields.push({ bit, field });
+  }
+  return fields;
+}
+
+// bytes with bit i of the picture (from the most significant) flipped.
+export function flipBit(bytes, i) {
+  const flipped = Uint8Array.from(bytes);
+  const from = bytes.length * 8 - 1 - i;
+  flipped[from >> 3] ^= 1 << (from & 7);
+  return flipped;
+}
+
+// The value that bytes hold as type, as a text to type: { text, bits }.
+export function valueText(bytes, name) {
+  const type = TYPE.get(name);
+  const bits = bytesValue(bytes);
+  if (type.kind === 'real') return { text: shortestText(bits, type), bits };
+  const value = type.min < 0n ? BigInt.asIntN(type.size * 8, bits) : bits;
+  return { text: String(value), bits };
+}
