@@ -243,12 +243,21 @@ async function upload(page, name, bytes) {
     // (the message, said as the file goes into the folder, is the sign that
     // it is there: a file of that name may be listed already)
     await page.evaluate(() => document.getElementById('folder-message').replaceChildren());
-    await page.click({ role: 'button', name: 'Put it in the folder' });
+    await page.click({ role: 'button', name: 'Put it in the folder', exact: true });
     await page.waitFor((n) => document.getElementById('folder-message').textContent.startsWith(`${n} `), name);
     await page.waitForTarget({ role: 'cell', name, exact: true });
   } finally {
     rmSync(dir, { recursive: true });
   }
+}
+
+// Puts the writer's file in the folder and runs Mostrabyte on it.
+async function writeAndRun(page, name, selection, size) {
+  await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+  await page.waitFor(([n, count]) => document.getElementById('writer-message').textContent ===
+    `${n} is in the folder: ${count} bytes.`, [name, size]);
+  await page.waitForTarget({ role: 'cell', name, exact: true });
+  await press(page, { role: 'button', name: `Run Mostrabyte ${selection}`, exact: true }, `Mostrabyte ${selection}`);
 }
 
 async function fileSizes(page) {
@@ -994,6 +1003,103 @@ const CASES = {
     assert.ok((await explanation(page)).includes('Code 65 (0x41): “A”, a printable ASCII character'));
     await clickText(page, '⌂');
     assert.ok((await explanation(page)).includes('Code 127 (0x7F): DEL, the last code of ASCII: a control'));
+  },
+
+  // The writer: -2 and 300 as shorts into 14, its bytes as typed, then
+  // Mostrabyte 14 on it; 3.14 as a float into 6's name, what it holds, and
+  // the program's [3.140000]; an INT's sign bit flipped from the keyboard,
+  // every reading changed, and the program agreeing; a value out of range
+  // refused, and nothing written.
+  async writer(page) {
+    await page.choose({ label: 'File', exact: true }, 'File_NI_NegShort.dat');
+    await page.choose({ label: 'Type of row 1' }, 'short');
+    await page.fill({ label: 'Values of row 1' }, '-2, 300');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .row-bytes')?.textContent === 'FE FF2C 01');
+    assert.match(await page.text('#writer-bytes'), /^0000 {2}FE FF 2C 01 +short\n4 bytes in all\.$/);
+    assert.match(await page.text('#writer-program'), /short v1\[\] = \{ -2, 300 \};[^]*fopen\("File_NI_NegShort\.dat", "wb"\)[^]*fwrite\(v1, sizeof v1, 1, f\);/);
+    await writeAndRun(page, 'File_NI_NegShort.dat', 14, 4);
+    const shorts = await panel(page).stdout();
+    assert.ok(shorts.includes('[FE] [FF] [2C] [01]'), shorts);
+    assert.ok(shorts.includes('[-2] [300]'), shorts);
+    assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 4'));
+
+    await page.choose({ label: 'File', exact: true }, 'File_NR_float.dat');
+    await page.choose({ label: 'Type of row 1' }, 'float');
+    await page.fill({ label: 'Values of row 1' }, '3.14');
+    await page.waitFor(() => !document.getElementById('writer-bits').hidden &&
+      document.getElementById('writer-bits').textContent.includes('3.1400001049041748046875'));
+    const held = await page.text('#writer-bits');
+    assert.ok(held.includes('As float it holds exactly 3.1400001049041748046875: an error of about 1.05 × 10⁻⁷.'), held);
+    assert.ok(held.includes('Next up, one unit in the last place more: 3.1400003'), held);
+    await writeAndRun(page, 'File_NR_float.dat', 6, 4);
+    assert.ok((await panel(page).stdout()).includes('[3.140000]'));
+
+    // the sign bit of an INT, flipped with the keyboard: 5 becomes −2147483643
+    await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
+    await page.choose({ label: 'Type of row 1' }, 'int');
+    await page.fill({ label: 'Values of row 1' }, '5');
+    await page.click({ role: 'button', name: 'Value 1, 5: bytes 05 00 00 00' });
+    await page.waitFor(() => document.activeElement?.dataset.bit === '0');
+    assert.equal(await page.attribute('[data-bit="0"]', 'aria-label'), 'Bit 31, sign: 0');
+    await page.press('ArrowRight');
+    await page.press('ArrowLeft');
+    await page.press('Space');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child input').value === '-2147483643');
+    await page.waitFor(() => document.querySelector('[data-bit="0"]').textContent === '1');
+    const readings = await page.innerText('#writer-bits .readings');
+    for (const reading of ['int\t−2147483643', 'unsigned int\t2147483653', 'short\t5, −32768', 'unsigned char\t5, 0, 0, 128',
+      'float\t−7e-45']) {
+      assert.ok(readings.includes(reading), `${reading} in ${readings}`);
+    }
+    await writeAndRun(page, 'File_NI_NegInt.dat', 15, 4);
+    const ints = await panel(page).stdout();
+    assert.ok(ints.includes('[05] [00] [00] [80]') && ints.includes('[-2147483643]'), ints);
+
+    // refused: nothing is written
+    await page.fill({ label: 'Values of row 1' }, '5, 3000000000');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent !== '');
+    assert.equal(await page.text('#writer-rows li:first-child .problem'),
+      '3000000000 is out of the range of int: −2147483648 … 2147483647. C would store −1294967296 there (the value modulo 2³²).');
+    await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+    assert.match(await page.text('#writer-message'), /^Nothing was written: row 1: 3000000000 is out of the range of int/);
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
+  },
+
+  // Rows added, moved and removed; a file of the folder opened as values
+  // (a rest too short for one kept as bytes) and written back unchanged;
+  // the panel in Italian.
+  async 'writer-rows'(page) {
+    await generate(page);
+    await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_short.dat');
+    await page.choose({ label: 'read as' }, 'int');
+    await page.click({ role: 'button', name: 'Open it here' });
+    await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
+    assert.equal(await page.evaluate(() => document.getElementById('writer-rows').querySelector('input').value),
+      '1111638593');
+    await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_int.dat');
+    await page.choose({ label: 'read as' }, 'short');
+    await page.click({ role: 'button', name: 'Open it here' });
+    await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
+    await page.click({ role: 'button', name: 'Add a row' });
+    await page.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'Values of row 2');
+    await page.type("'\\n'");
+    await page.choose({ label: 'Type of row 2' }, 'char');
+    await page.click({ role: 'button', name: 'Move row 2 up' });
+    await page.waitFor(() => document.getElementById('writer-bytes').textContent.startsWith('0000  0A'));
+    assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
+    assert.match(await page.text('#writer-bytes'), /^0000 {2}0A +char\n0001 {2}43 49 41 4F 44 49 41 4F +short\n9 bytes in all\.$/);
+    await page.click({ role: 'button', name: 'Remove row 1' });
+    await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
+    await writeAndRun(page, 'File_NI_int.dat', 5, 8);
+    assert.ok((await panel(page).stdout()).includes('[1329678659] [1329678660]'));
+
+    await page.choose('#language', 'it');
+    await page.waitFor(() => document.getElementById('writer-title').textContent === 'Scrivi un file');
+    assert.equal(await page.attribute('#writer-rows input', 'aria-label'), 'Valori della riga 1');
+    await page.fill({ label: 'Valori della riga 1' }, '1, 99999');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem')?.textContent !== '');
+    assert.equal(await page.text('#writer-rows li:first-child .problem'),
+      '99999 è fuori dall\'intervallo di short: −32768 … 32767. Il C vi scriverebbe −31073 (il valore modulo 2¹⁶).');
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and

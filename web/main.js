@@ -26,6 +26,7 @@ import { createPrograms, missingFeature } from './programs.js';
 import { createRuns, statusOf } from './runs.js';
 import { createTeacher } from './teach.js';
 import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
+import { createWriterPanel } from './writer-panel.js';
 
 performance.mark('mostrabyte:script');
 const $ = (id) => document.getElementById(id);
@@ -156,6 +157,7 @@ function renderFiles() {
     buttons.append(get, remove);
     actions.append(buttons);
   }
+  writer.refreshFiles();
   $('files').hidden = files.length === 0;
   $('no-files').hidden = files.length > 0;
   const unkept = folder.unkept();
@@ -185,6 +187,20 @@ function tellFolder(text, undo = null) {
 // --- Running a program ---
 
 const runs = createRuns();
+
+// The writer: a file made in the page, value by value.
+const writer = createWriterPanel({
+  name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
+  open: $('writer-open'), openButton: $('writer-open-button'), list: $('writer-rows'), add: $('writer-add'),
+  bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),
+  message: $('writer-message'), program: $('writer-program'), copy: $('writer-copy'),
+}, {
+  catalog, folder, say: (key, params) => say(key, params), busy: () => running(), copyText,
+  runViewer: (selection) => {
+    $('selection').value = String(selection);
+    runProgram('Mostrabyte', [String(selection)]);
+  },
+});
 // What the console shows: the output of runs.shown(), or nothing.
 const NOTHING = { blocks: [], blockSize: 1, size: 0 };
 const shownOutput = () => runs.shown()?.output ?? null;
@@ -428,6 +444,7 @@ function showLanguage() {
   applyTexts(document, language);
   $('language').value = language;
   $('stderr').lang = language;
+  writer.showLanguage();
   renderFiles();
   renderJumps();
   teacher.redo();
@@ -479,17 +496,11 @@ $('stdout').addEventListener('keydown', (event) => {
   if (teacher.key(event)) event.preventDefault();
 });
 
-$('copy').addEventListener('click', async () => {
-  const output = shownOutput();
-  if (!output) return;
-  const { size } = output.stdout;
-  if (size > COPY_LIMIT) {
-    announce($('notice'), say('copyTooLarge', { size: sizeText(size) }));
-    return;
-  }
-  const text = new TextDecoder().decode(bytesOf(output.stdout, 0, size));
+// Puts text on the clipboard; false where the browser would not.
+async function copyText(text) {
   try {
     await navigator.clipboard.writeText(text);
+    return true;
   } catch {
     // Without the Clipboard API: a selection of a hidden copy, copied.
     const area = document.createElement('textarea');
@@ -499,10 +510,21 @@ $('copy').addEventListener('click', async () => {
     area.select();
     const done = document.execCommand('copy');
     area.remove();
-    if (!done) {
-      announce($('notice'), say('copyRefused'));
-      return;
-    }
+    return done;
+  }
+}
+
+$('copy').addEventListener('click', async () => {
+  const output = shownOutput();
+  if (!output) return;
+  const { size } = output.stdout;
+  if (size > COPY_LIMIT) {
+    announce($('notice'), say('copyTooLarge', { size: sizeText(size) }));
+    return;
+  }
+  if (!(await copyText(new TextDecoder().decode(bytesOf(output.stdout, 0, size))))) {
+    announce($('notice'), say('copyRefused'));
+    return;
   }
   announce($('notice'), say('copied', { count: size }));
 });

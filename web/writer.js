@@ -10,6 +10,8 @@
 // { at, key, params }, at the offset in the typed text where it lies and
 // key a text of texts.js.
 
+import { exactDecimal } from './explain.js';
+
 const big = BigInt;
 
 // The C types that the writer writes. A string is an array of char,
@@ -229,27 +231,20 @@ export function realFields(bits, type) {
   return { sign, exponent, fraction, what, bias: 2 ** (type.exponentBits - 1) - 1 };
 }
 
-// The exact value that bits hold, as { negative, numerator, denominator }
-// (a power of two below), or null for infinity and NaN.
+// The exact value that bits hold, as { negative, mantissa, power }
+// (mantissa × 2^power), or null for infinity and NaN.
 function heldValue(bits, type) {
   const { sign, exponent, fraction, what, bias } = realFields(bits, type);
   if (what === 'infinity' || what === 'nan') return null;
   const p = type.precision;
   const mantissa = what === 'normal' ? fraction | (1n << big(p - 1)) : fraction;
-  const power = (what === 'normal' ? exponent : 1) - bias - (p - 1);
-  return power >= 0 ? { negative: !!sign, numerator: mantissa << big(power), denominator: 1n }
-    : { negative: !!sign, numerator: mantissa, denominator: 1n << big(-power) };
+  return { negative: !!sign, mantissa, power: (what === 'normal' ? exponent : 1) - bias - (p - 1) };
 }
 
-// A fraction whose denominator is a power of two (or 1), in full decimal:
-// every such number has a finite one.
-function fullDecimal({ negative, numerator, denominator }) {
-  const places = bitLength(denominator) - 1;
-  const digits = (numerator * 5n ** big(places)).toString().padStart(places + 1, '0');
-  let text = places ? `${digits.slice(0, -places)}.${digits.slice(-places)}` : digits;
-  if (places) text = text.replace(/0+$/, '').replace(/\.$/, '');
-  return `${negative && numerator ? '-' : ''}${text}`;
-}
+const heldDecimal = ({ negative, mantissa, power }) => `${negative && mantissa ? '-' : ''}${exactDecimal(mantissa, power)}`;
+const heldFraction = ({ negative, mantissa, power }) => (power >= 0
+  ? { negative, numerator: mantissa << big(power), denominator: 1n }
+  : { negative, numerator: mantissa, denominator: 1n << big(-power) });
 
 // |a − b| of two exact values, as [significand (3 digits, text), exponent]
 // of its decimal form, or null where they are equal.
@@ -375,9 +370,9 @@ function realValue(type, text, at) {
   if (real.special) return { bytes, bits, held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
   if (what === 'infinity') return { bytes, bits, held: shortestText(bits, type), note: 'infinity' };
   const held = heldValue(bits, type);
-  if (what === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: fullDecimal(held), note: 'zero' };
-  const error = real.tiny || real.huge ? null : difference(held, real);
-  return { bytes, bits, held: fullDecimal(held), note: error ? 'rounded' : 'exact', error };
+  if (what === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: heldDecimal(held), note: 'zero' };
+  const error = real.tiny || real.huge ? null : difference(heldFraction(held), real);
+  return { bytes, bits, held: heldDecimal(held), note: error ? 'rounded' : 'exact', error };
 }
 
 // A row: { type, text }. Its values: { values: [{ text, at, bytes, ... }],

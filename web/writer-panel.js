@@ -1,0 +1,483 @@
+// The writer's panel: the page's side of writer.js. Rows of values, each
+// of one C type; the file's bytes as they are typed; the C program that
+// writes the same file; the bits of the value chosen, each a button that
+// flips it. "Put it in the folder" writes the file, and the next button
+// runs Mostrabyte on it.
+import { hex2 } from './explain.js';
+import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf,
+  valueText, writeFile } from './writer.js';
+
+const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
+// Numbers in the page's texts with a true minus sign.
+const shown = (text) => String(text).replace(/^-/, '\u2212');
+// A power's exponent as superscript: 10⁻⁷.
+const SUPERSCRIPTS = { '-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074', 5: '\u2075',
+  6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079' };
+const superscript = (n) => [...String(n)].map((c) => SUPERSCRIPTS[c]).join('');
+const LINE = 16; // bytes to a line of the file's bytes
+const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
+  value: 'writerFieldValue' };
+const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
+  infinity: 'writerKindInfinity', nan: 'writerKindNan' };
+
+// elements: the panel's own, by id (see index.html). catalog: the
+// selections; folder: the page's folder; say(key, params): a text of the
+// page's language; busy(): whether a program runs (nothing is written
+// then); runViewer(selection): runs Mostrabyte with it; copyText(text):
+// puts text on the clipboard, false where it could not.
+export function createWriterPanel(elements, { catalog, folder, say, busy, runViewer, copyText }) {
+  const { name, reader, source, sourceType, open, list, add, bytesView, bits, put, run, message, program, copy } = elements;
+  let rows = [];
+  let nextId = 1;
+  let chosen = { id: null, value: 0 };
+  let shownBits = null; // the bits drawn: { id, value, bytes, type }
+  let pending = 0;
+  const views = new Map(); // row id → its elements
+
+  // The files a learner writes first (14, 15), then Preparadati's.
+  const selections = [...catalog.selections].sort((a, b) =>
+    (a.writtenBy === 'user' ? 0 : 1) - (b.writtenBy === 'user' ? 0 : 1) || a.number - b.number);
+  const selectionOf = (file) => selections.find((s) => s.file === file);
+
+  function tell(text) {
+    message.textContent = text;
+    message.hidden = !text;
+  }
+
+  function errorText(error) {
+    const params = { ...error.params };
+    for (const key of ['value', 'min', 'max', 'stored']) if (key in params) params[key] = shown(params[key]);
+    if ('bits' in params) params.power = superscript(params.bits);
+    return say(error.key, params);
+  }
+
+  // --- The rows ---
+
+  function addRow(type, text, at = rows.length) {
+    const row = { id: nextId++, type, text };
+    rows.splice(at, 0, row);
+    return row;
+  }
+
+  function typeSelect(row, n) {
+    const select = document.createElement('select');
+    for (const type of TYPES) {
+      const option = new Option(type.kind === 'string' ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name,
+        type.name);
+      select.append(option);
+    }
+    select.value = row.type;
+    select.setAttribute('aria-label', say('writerTypeLabel', { n }));
+    select.addEventListener('change', () => {
+      row.type = select.value;
+      chosen = { id: row.id, value: 0 };
+      update();
+    });
+    return select;
+  }
+
+  function button(text, label, onClick) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = text;
+    if (label) element.setAttribute('aria-label', label);
+    element.addEventListener('click', onClick);
+    return element;
+  }
+
+  // Moves the row by step (−1 up, +1 down), keeping the focus on the
+  // button pressed, or on the row's field where that button is gone.
+  function move(row, step, which) {
+    const at = rows.indexOf(row);
+    const to = at + step;
+    if (to < 0 || to >= rows.length) return;
+    rows.splice(at, 1);
+    rows.splice(to, 0, row);
+    render();
+    const view = views.get(row.id);
+    (view[which].disabled ? view.input : view[which]).focus();
+  }
+
+  function remove(row) {
+    const at = rows.indexOf(row);
+    rows.splice(at, 1);
+    if (chosen.id === row.id) chosen = { id: null, value: 0 };
+    render();
+    const next = rows[Math.min(at, rows.length - 1)];
+    (next ? views.get(next.id).input : add).focus();
+    tell(say('writerRemoved', { n: at + 1 }));
+  }
+
+  // Draws every row anew: after a row is added, removed, moved or read
+  // from a file. Typing changes only what the row shows (update()).
+  function render() {
+    views.clear();
+    const items = rows.map((row, i) => {
+      const n = i + 1;
+      const item = document.createElement('li');
+      item.className = 'writer-row';
+      const input = document.createElement('input');
+      input.type = 'text';
+      input.value = row.text;
+      input.spellcheck = false;
+      input.autocomplete = 'off';
+      input.id = `writer-value-${row.id}`;
+      input.setAttribute('aria-label', say('writerValuesLabel', { n }));
+      const told = document.createElement('p');
+      told.className = 'row-bytes';
+      told.id = `writer-told-${row.id}`;
+      told.setAttribute('aria-live', 'polite');
+      const problem = document.createElement('p');
+      problem.className = 'problem';
+      problem.id = `writer-problem-${row.id}`;
+      input.setAttribute('aria-describedby', `${told.id} ${problem.id}`);
+      const choose = () => {
+        const read = readRow(row);
+        const caret = input.selectionStart ?? 0;
+        const index = read.values ? Math.max(0, read.values.findLastIndex((v) => v.at <= caret)) : 0;
+        if (chosen.id !== row.id || chosen.value !== index) {
+          chosen = { id: row.id, value: index };
+          update();
+        }
+      };
+      input.addEventListener('input', () => {
+        row.text = input.value;
+        chosen = { id: row.id, value: chosen.id === row.id ? chosen.value : 0 };
+        const read = readRow(row);
+        if (read.values) {
+          const caret = input.selectionStart ?? 0;
+          chosen.value = Math.max(0, read.values.findLastIndex((v) => v.at <= caret));
+        }
+        update();
+      });
+      input.addEventListener('click', choose);
+      input.addEventListener('keyup', (event) => {
+        if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') choose();
+      });
+      input.addEventListener('focus', choose);
+      const up = button(say('writerUp'), say('writerUpLabel', { n }), () => move(row, -1, 'up'));
+      const down = button(say('writerDown'), say('writerDownLabel', { n }), () => move(row, 1, 'down'));
+      const gone = button(say('writerRemove'), say('writerRemoveLabel', { n }), () => remove(row));
+      up.disabled = i === 0;
+      down.disabled = i === rows.length - 1;
+      const buttons = document.createElement('span');
+      buttons.className = 'buttons';
+      buttons.append(up, down, gone);
+      const fields = document.createElement('div');
+      fields.className = 'row-fields';
+      fields.append(typeSelect(row, n), input, buttons);
+      item.append(fields, told, problem);
+      views.set(row.id, { input, told, problem, up, down });
+      return item;
+    });
+    list.replaceChildren(...items);
+    update();
+  }
+
+  // --- What the rows make ---
+
+  // What a row's values are, told under it: each value's bytes (a button
+  // that shows its bits), or the row's error.
+  function showRow(row, read) {
+    const { told, problem, input } = views.get(row.id);
+    problem.textContent = read.error ? errorText(read.error) : '';
+    input.setAttribute('aria-invalid', read.error ? 'true' : 'false');
+    if (read.error) {
+      told.replaceChildren();
+      return;
+    }
+    told.replaceChildren(...read.values.map((value, i) => {
+      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { n: i + 1, text: value.text,
+        bytes: hexBytes(value.bytes) }), () => {
+        chosen = { id: row.id, value: i };
+        update();
+        bits.querySelector('.bit')?.focus();
+      });
+      chip.className = `value-bytes${chosen.id === row.id && chosen.value === i ? ' chosen' : ''}`;
+      return chip;
+    }));
+  }
+
+  // The file's bytes, a line for each row (longer rows over more lines),
+  // with the offset of its first byte.
+  function fileText(written) {
+    const lines = [];
+    for (const { row, offset, size } of written.groups) {
+      const type = rows[row].type;
+      const bytes = written.bytes.subarray(offset, offset + size);
+      for (let at = 0; at < Math.max(size, 1); at += LINE) {
+        const part = hexBytes(bytes.subarray(at, at + LINE)).padEnd(LINE * 3 - 1);
+        const what = at === 0 ? `  ${type}` : '';
+        lines.push(`${(offset + at).toString(16).toUpperCase().padStart(4, '0')}  ${part}${what}`);
+      }
+    }
+    return lines.join('\n');
+  }
+
+  // Everything that the rows make, once a frame however fast one types.
+  function update() {
+    if (!pending) pending = requestAnimationFrame(draw);
+  }
+
+  function draw() {
+    pending = 0;
+    const written = writeFile(rows);
+    rows.forEach((row, i) => showRow(row, written.read[i]));
+    const file = name.value;
+    if (written.error) {
+      bytesView.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
+      program.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
+    } else {
+      bytesView.textContent = rows.length ? `${fileText(written)}\n${say('writerSize', { count: written.bytes.length })}`
+        : say('writerEmpty');
+      program.textContent = cProgram(file, rows);
+    }
+    drawBits(written);
+  }
+
+  // --- The bits of the value chosen ---
+
+  function drawBits(written) {
+    const row = rows.find((r) => r.id === chosen.id);
+    const read = row && written.read[rows.indexOf(row)];
+    const value = read?.values?.[chosen.value];
+    const type = row && typeOf(row.type);
+    if (!value || type.kind === 'string') {
+      bits.hidden = true;
+      shownBits = null;
+      return;
+    }
+    const focused = bits.contains(document.activeElement) ? document.activeElement.dataset.bit : null;
+    shownBits = { id: row.id, value: chosen.value, bytes: value.bytes, type: row.type };
+    const parts = [];
+    const heading = document.createElement('h3');
+    heading.textContent = say('writerBitsTitle', { text: value.text, type: type.name, n: rows.indexOf(row) + 1 });
+    parts.push(heading);
+    // (where a row before has an error, the offset is not known)
+    const before = written.read.slice(0, rows.indexOf(row));
+    const offset = before.some((r) => r.error) ? null
+      : before.reduce((sum, r) => sum + r.bytes.length, 0) + chosen.value * type.size;
+    const facts = document.createElement('p');
+    facts.textContent = [
+      offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(value.bytes) })
+        : say('writerInFile', { bytes: hexBytes(value.bytes), offset }),
+      type.kind === 'integer' ? say('writerRange', { type: type.name, min: shown(type.min), max: shown(type.max),
+        bits: type.size * 8 }) : '',
+      type.kind === 'real' ? realNote(value, type) : '',
+    ].filter(Boolean).join(' ');
+    parts.push(facts);
+    if (type.kind === 'real') parts.push(steps(value, type));
+    parts.push(picture(value.bytes, row.type), fieldsText(value, type), readings(value.bytes));
+    bits.replaceChildren(...parts);
+    bits.hidden = false;
+    if (focused !== null) bits.querySelector(`[data-bit="${focused}"]`)?.focus();
+  }
+
+  function realNote(value, type) {
+    if (value.note === 'infinity') return say('writerInfinity', { type: type.name });
+    if (value.note === 'zero') return say('writerZero', { type: type.name });
+    if (value.note === 'nan') return say('writerNan');
+    const { what } = realFields(value.bits, type);
+    if (what === 'infinity') return say('writerIsInfinity');
+    const held = say('writerHolds', { type: type.name, held: shown(value.held) });
+    const error = value.error ? say('writerError', { significand: value.error[0], power: superscript(value.error[1]) })
+      : say('writerExact');
+    return `${held} ${error}${what === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
+  }
+
+  // One unit in the last place down and up, a press away.
+  function steps(value, type) {
+    const { down, up } = neighbours(value.bits, type);
+    const line = document.createElement('p');
+    line.className = 'steps';
+    for (const [bitsThere, key] of [[down, 'writerStepDown'], [up, 'writerStepUp']]) {
+      if (bitsThere === null) continue;
+      const text = shortestText(bitsThere, type);
+      line.append(button(say(key, { value: shown(text) }), null, () => setValue(text)), ' ');
+    }
+    return line;
+  }
+
+  // The value's bits from the most significant, grouped by byte, each a
+  // button: arrows move between them, Space or Enter (or a click) flips.
+  function picture(bytes, typeName) {
+    const all = bitsOf(bytes, typeName);
+    const box = document.createElement('div');
+    box.className = 'bit-row';
+    box.setAttribute('role', 'group');
+    box.setAttribute('aria-label', say('writerBitsLabel'));
+    const count = all.length;
+    all.forEach(({ bit, field }, i) => {
+      if (i % 8 === 0) {
+        const byte = document.createElement('span');
+        byte.className = 'byte-label';
+        const n = (count - i) / 8 - 1;
+        byte.textContent = say('writerByte', { n, hex: hex2(bytes[n]) });
+        box.append(byte);
+      }
+      const element = button(String(bit), say('writerBitLabel', { n: count - 1 - i, field: say(FIELD_TEXTS[field]), bit }),
+        () => flip(i));
+      element.className = `bit field-${field}`;
+      element.dataset.bit = String(i);
+      element.tabIndex = i === 0 ? 0 : -1;
+      element.addEventListener('keydown', (event) => {
+        const to = { ArrowLeft: i - 1, ArrowRight: i + 1, Home: 0, End: count - 1 }[event.key];
+        if (to === undefined) return;
+        event.preventDefault();
+        const target = box.querySelector(`[data-bit="${Math.max(0, Math.min(count - 1, to))}"]`);
+        for (const other of box.querySelectorAll('.bit')) other.tabIndex = -1;
+        target.tabIndex = 0;
+        target.focus();
+      });
+      box.append(element);
+    });
+    return box;
+  }
+
+  function fieldsText(value, type) {
+    const p = document.createElement('p');
+    if (type.kind === 'real') {
+      const { sign, exponent, fraction, what, bias } = realFields(value.bits, type);
+      const fractionBits = fraction.toString(2).padStart(type.precision - 1, '0');
+      p.textContent = say('writerFields', {
+        sign, exponent, bias, power: superscript(what === 'normal' ? exponent - bias : 1 - bias),
+        fraction: fractionBits, kind: say(KIND_TEXTS[what]),
+      });
+    } else {
+      p.textContent = type.min < 0n ? say('writerSignBit', { sign: value.bytes[value.bytes.length - 1] >> 7 })
+        : say('writerNoSignBit');
+    }
+    return p;
+  }
+
+  // The same bytes read as each C type that fits them: every reading at
+  // once.
+  function readings(bytes) {
+    const table = document.createElement('table');
+    table.className = 'readings';
+    const caption = table.createCaption();
+    caption.textContent = say('writerReadings');
+    for (const type of TYPES.filter((t) => t.kind !== 'string' && t.size <= bytes.length && bytes.length % t.size === 0)) {
+      const tr = table.insertRow();
+      const th = document.createElement('th');
+      th.scope = 'row';
+      th.textContent = type.name;
+      tr.append(th);
+      const values = [];
+      for (let at = 0; at < bytes.length; at += type.size) {
+        values.push(shown(valueText(bytes.subarray(at, at + type.size), type.name).text));
+      }
+      tr.insertCell().textContent = values.join(', ');
+    }
+    return table;
+  }
+
+  // The chosen value's text replaced by text, in its row.
+  function setValue(text) {
+    const row = rows.find((r) => r.id === shownBits?.id);
+    if (!row) return;
+    const read = readRow(row);
+    const value = read.values[shownBits.value];
+    row.text = row.text.slice(0, value.at) + text + row.text.slice(value.at + value.text.length);
+    views.get(row.id).input.value = row.text;
+    update();
+  }
+
+  function flip(i) {
+    if (!shownBits) return;
+    const flipped = flipBit(shownBits.bytes, i);
+    const { text } = valueText(flipped, shownBits.type);
+    // (a NaN of its own has no constant in C that gives it)
+    const again = readRow({ type: shownBits.type, text });
+    if (again.error || hexBytes(again.bytes) !== hexBytes(flipped)) {
+      tell(say('writerNoConstant', { bytes: hexBytes(flipped) }));
+      return;
+    }
+    tell('');
+    setValue(text);
+  }
+
+  // --- The file, in the folder and back ---
+
+  function showReader() {
+    const selection = selectionOf(name.value);
+    reader.textContent = selection ? say('writerReadBy', { n: selection.number }) : '';
+    run.textContent = say('writerRun', { n: selection?.number ?? '' });
+  }
+
+  name.addEventListener('change', () => {
+    run.disabled = true;
+    showReader();
+    update();
+  });
+
+  put.addEventListener('click', () => {
+    if (busy()) return;
+    const written = writeFile(rows);
+    if (written.error) {
+      tell(say('writerNotWritten', { n: written.row + 1, error: errorText(written.error) }));
+      views.get(rows[written.row].id).input.focus();
+      return;
+    }
+    folder.put(name.value, written.bytes);
+    tell(say('writerPutDone', { name: name.value, count: written.bytes.length }));
+    run.disabled = false;
+  });
+
+  run.addEventListener('click', () => {
+    const selection = selectionOf(name.value);
+    if (selection) runViewer(selection.number);
+  });
+
+  add.addEventListener('click', () => {
+    const last = rows[rows.length - 1];
+    const row = addRow(last?.type ?? 'short', '');
+    chosen = { id: row.id, value: 0 };
+    render();
+    views.get(row.id).input.focus();
+  });
+
+  open.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const file = source.value;
+    const bytes = file && folder.get(file);
+    if (!bytes) return;
+    rows = [];
+    for (const row of readFileAs(bytes, sourceType.value)) addRow(row.type, row.text);
+    if (selectionOf(file)) name.value = file;
+    chosen = { id: rows[0]?.id ?? null, value: 0 };
+    run.disabled = true;
+    showReader();
+    render();
+    tell(say('writerOpened', { name: file, type: sourceType.value, count: bytes.byteLength }));
+  });
+
+  copy.addEventListener('click', async () => {
+    tell(say(await copyText(program.textContent) ? 'writerCopied' : 'copyRefused'));
+  });
+
+  // The folder's files, to start from.
+  function refreshFiles() {
+    const files = folder.list().map((f) => f.name);
+    const was = source.value;
+    source.replaceChildren(...files.map((file) => new Option(file, file)));
+    if (files.includes(was)) source.value = was;
+    elements.openButton.disabled = files.length === 0;
+  }
+
+  // The texts of the page's language (the rows' labels among them).
+  function showLanguage() {
+    const was = name.value;
+    name.replaceChildren(...selections.map((s) => new Option(`${s.file} (${s.number})`, s.file)));
+    name.value = was || selections[0].file;
+    const wasType = sourceType.value;
+    sourceType.replaceChildren(...TYPES.map((type) => new Option(type.kind === 'string'
+      ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name, type.name)));
+    sourceType.value = wasType || 'short';
+    showReader();
+    render();
+  }
+
+  addRow('short', '-2, 300');
+  return { showLanguage, refreshFiles };
+}
