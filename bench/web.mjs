@@ -8,7 +8,8 @@
 // screen of output (goal: under 500 ms). Where the engine times long tasks
 // (Chromium), the longest task of the page's main thread over the whole run
 // (goal: under 50 ms; at four times slower a CPU, which Chromium alone can
-// make, under 100 ms). And choosing an item of a 1 MiB file's dump, with its
+// make, under 100 ms). A keystroke in the writer with a row of 10,000
+// values: the work it makes on the main thread (goal: under 50 ms). And choosing an item of a 1 MiB file's dump, with its
 // explanation shown: under 16 ms, one frame. And coming back to the tab
 // with 60 MiB in the folder (the focus and visibility events that a return
 // brings): no main-thread task over 50 ms (Chromium). Each time is the
@@ -21,8 +22,9 @@
 //       (default: build/wasm32-wasi and build/default, built by their presets)
 //   ENGINES=chromium,firefox,webkit (the default) picks the engines;
 //   PAGE=FILE.html measures another build of the page;
-//   ONLY=open,large,choose,back measures only those parts (the opening,
-//   the 5 MiB file, the item chosen, the return to the tab and the memory).
+//   ONLY=open,large,choose,back,writer measures only those parts (the
+//   opening, the 5 MiB file, the item chosen, the return to the tab and the
+//   memory, a keystroke in the writer).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -111,7 +113,7 @@ for (const engine of engines) {
     continue;
   }
   const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
-    choosing: [], back: [], phases: {}, timed: false };
+    choosing: [], back: [], phases: {}, timed: false, keystroke: [] };
   results[engine] = r;
   try {
     for (let i = 0; wanted('open') && i < rounds; i++) {
@@ -155,6 +157,33 @@ for (const engine of engines) {
     }
     // 1 MiB as 15: choosing an item in the middle of its dump and showing
     // its explanation, till the next frame is drawn.
+    if (wanted('writer')) {
+      // A row of 10,000 shorts, then a keystroke at its end, rounds times:
+      // the input's handling and the drawing that it asks for, together.
+      const tab = await browser.open(page);
+      await tab.waitFor(() => document.body.dataset.ready === 'true');
+      await tab.evaluate(() => {
+        const input = document.querySelector('#writer-rows input');
+        input.value = Array.from({ length: 10000 }, (_, i) => String((i * 7919) % 65536 - 32768)).join(', ');
+        input.dispatchEvent(new Event('input'));
+      });
+      for (let i = 0; i < rounds; i++) {
+        r.keystroke.push(await tab.evaluate((digit) => new Promise((done) => {
+          const input = document.querySelector('#writer-rows input');
+          requestAnimationFrame(() => setTimeout(() => {
+            const start = performance.now();
+            input.value = `${input.value.slice(0, -1)}${digit}`;
+            input.dispatchEvent(new Event('input'));
+            const handled = performance.now() - start;
+            requestAnimationFrame(() => setTimeout(() => {
+              const drawn = performance.getEntriesByName('mostrabyte:writer drawn').at(-1);
+              done(handled + (drawn ? drawn.duration : NaN));
+            }));
+          }));
+        }), i % 10));
+      }
+      await tab.close();
+    }
     if (!wanted('choose') && !wanted('back')) continue;
     writeFileSync(file, bytes.subarray(0, 1 << 20));
     const tab = await openWithFile(browser, file);
@@ -240,6 +269,7 @@ row('   longest main-thread task (< 50; 0: none)', (r) => (r.timed ? ms(median(r
 row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
 row('5. 1 MiB as 15, an item explained (< 16)', (r) => ms(median(r.choosing)));
+row('9. writer, 10,000 values: a keystroke\'s work (< 50)', (r) => ms(median(r.keystroke)));
 row('6. back to the tab, 60 MiB kept: longest task (< 50)', (r) => (r.timed ? ms(median(r.back)) : 'not timed'));
 const mib = (i) => (r) => (r.memory ? `${r.memory[i].toFixed(0)} MiB` : '—');
 row('7. renderer memory, 60 MiB file in the folder', mib(0));

@@ -1005,6 +1005,27 @@ const CASES = {
     assert.ok((await explanation(page)).includes('Code 127 (0x7F): DEL, the last code of ASCII: a control'));
   },
 
+  // An INT item's sign bit flipped in its explanation: every section's
+  // reading and every C type's of the changed bytes at once, then written
+  // into the file, and the program agreeing.
+  async 'explain-bits'(page) {
+    await generate(page);
+    await select(page, 5);
+    await clickText(page, '[1329678659]');
+    await page.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
+    await page.waitFor(() => document.querySelector('#explain-body .readings') !== null);
+    const readings = await page.innerText('#explain-body .readings');
+    for (const reading of ['HEX\t[43] [49] [41] [CF]', 'INT\t[-817804989]', 'SHORT\t[18755] [-12479]', 'int\t−817804989',
+      'unsigned int\t3477162307', 'unsigned char\t67, 73, 65, 207']) {
+      assert.ok(readings.includes(reading), `${reading} in ${readings}`);
+    }
+    assert.ok((await explanation(page)).includes('Changed: 43 49 41 CF in place of 43 49 41 4F, at offset 0'));
+    await press(page, { role: 'button', name: 'Write it into the file and run Mostrabyte 5 again' }, 'Mostrabyte 5');
+    const dump = await panel(page).stdout();
+    assert.ok(dump.includes('[43] [49] [41] [CF]') && dump.includes('[-817804989] [1329678660]'), dump);
+    assert.ok((await fileSizes(page)).includes('File_NI_int.dat 8'));
+  },
+
   // The writer: -2 and 300 as shorts into 14, its bytes as typed, then
   // Mostrabyte 14 on it; 3.14 as a float into 6's name, what it holds, and
   // the program's [3.140000]; an INT's sign bit flipped from the keyboard,

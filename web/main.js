@@ -87,6 +87,16 @@ const teacher = createTeacher(
     const output = runs.shown()?.output;
     return output ? shownText(lineBytes(output.stdout, output.index, line)) : '';
   },
+  // An item's bits changed in the explanation: into the file, and run again.
+  (selection, offset, bytes) => {
+    const file = SELECTIONS.find((s) => s.number === selection)?.file;
+    const data = file && folder.get(file);
+    if (!data || running()) return;
+    const changed = data.slice();
+    changed.set(bytes, offset);
+    folder.put(file, changed);
+    runProgram('Mostrabyte', [String(selection)]);
+  },
 );
 let programs = null;
 

@@ -4,10 +4,12 @@
 // every section that read the same bytes marked. For the character table,
 // what each cell is. Every value comes from the file's bytes (explain.js),
 // and is held to the program's own item; a mismatch shows as a warning.
+import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
 import { catalog } from './catalog.js';
-import { sectionName } from './dump-layout.js';
+import { itemText, sectionName } from './dump-layout.js';
 import { controlName, explainItem, fileHolds, hex2, restOf } from './explain.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
+import { flipBit } from './writer.js';
 
 // The table's cells: rows of columns, from firstCode on, the first on line
 // firstLine, each at firstColumn + cellWidth times its column.
@@ -19,23 +21,25 @@ const cellMark = (cell, kind) =>
 const SHOWN_FOR = { all: 'sShownAll', Preparadati: 'sShownPreparadati', user: 'sShownUser' };
 // The selection numbers of each writer's files, from the catalog.
 const numbersOf = (writer) => catalog.selections.filter((s) => s.writtenBy === writer).map((s) => s.number);
-const SUPERSCRIPTS = { '-': '⁻', 0: '⁰', 1: '¹', 2: '²', 3: '³', 4: '⁴', 5: '⁵', 6: '⁶', 7: '⁷', 8: '⁸', 9: '⁹' };
-const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
-// A number in a formula, its minus the minus sign (U+2212).
-const signed = (n) => String(n).replace(/^-/, '−');
 // A power of ten as the panel writes it: 1.25 × 10¹.
 const powerOfTen = (x) => x.toExponential(2)
   .replace(/e([+-]?)(\d+)$/, (m, s, d) => ` × 10${superscript((s === '-' ? '-' : '') + d)}`);
 
+// The C type that each section's reading is.
+const READING_TYPES = { u8: 'unsigned char', i8: 'signed char', char: 'char', i16: 'short', i32: 'int', f32: 'float' };
+const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
+
 // elements: { body, holds, sections, panel, told } (told: where the
 // cursor's item is said to a screen reader, as it moves); view: the output
 // view; say: the page's words; lineText(line): the text of an output line
-// as shown.
-export function createTeacher({ body, holds, sections, panel, told }, view, say, glyphs, lineText) {
+// as shown; rewrite(selection, offset, bytes): puts bytes into the file at
+// offset and runs the selection again.
+export function createTeacher({ body, holds, sections, panel, told }, view, say, glyphs, lineText, rewrite) {
   let map = null;
   let table = false;
   let cursor = null; // { section, index } or a table cell { row, column }
   let chosen = null;
+  let changed = null; // the chosen item's bytes with bits flipped: { section, index, bytes }
 
   const paragraph = (text, className) => {
     const p = document.createElement('p');
@@ -47,6 +51,7 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
   function reset() {
     cursor = null;
     chosen = null;
+    changed = null;
     tellText('');
     body.replaceChildren(paragraph(say('explainHint')));
     view.setMarks([]);
@@ -208,8 +213,58 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
     const same = shown === facts.printed.replaceAll('\u00ad', '\u2010');
     parts.push(paragraph(say(same ? 'xProgram' : 'xMismatch', { shown: shown.trimEnd(), printed: facts.printed.trimEnd() }),
       same ? '' : 'warning'));
+    parts.push(itemBits(facts));
+    const restore = keepBitFocus(body);
     body.replaceChildren(...parts);
     body.dataset.matches = String(same);
+    restore();
+  }
+
+  // The item's bits, each a button that flips it: every section's reading
+  // of the changed bytes and every C type's, at once; then one press writes
+  // them into the file and runs the program again.
+  function itemBits(facts) {
+    const mine = changed && changed.section === chosen.section && changed.index === chosen.index;
+    const bytes = mine ? changed.bytes : facts.bytes;
+    const box = document.createElement('div');
+    box.className = 'bits';
+    const heading = document.createElement('h4');
+    heading.textContent = say('xBitsTitle', { type: READING_TYPES[facts.reading] });
+    box.append(heading);
+    box.append(bitsPicture(bytes, READING_TYPES[facts.reading], say, (i) => {
+      changed = { section: chosen.section, index: chosen.index, bytes: flipBit(bytes, i) };
+      explainChosen();
+    }));
+    if (!mine || hexBytes(bytes) === hexBytes(facts.bytes)) {
+      box.append(paragraph(say('xBitsHint')));
+      return box;
+    }
+    box.append(paragraph(say('xChanged', { bytes: hexBytes(bytes), was: hexBytes(facts.bytes), offset: facts.offset })));
+    // (each section over the item's bytes, as the program would print them)
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const rows = map.sections.filter((s) => s.width <= bytes.length).map((s) => {
+      const texts = [];
+      for (let k = 0; k < bytes.length / s.width; k++) texts.push(itemText(s, view, k).trimEnd().replace('\n', '\\n'));
+      return [sectionName(s.label), texts.join(' ')];
+    });
+    box.append(readingsTable(bytes, say, rows));
+    const again = document.createElement('div');
+    again.className = 'command-row';
+    const write = document.createElement('button');
+    write.type = 'button';
+    write.textContent = say('xRewrite', { n: map.selection });
+    write.addEventListener('click', () => rewrite(map.selection, facts.offset, bytes));
+    const back = document.createElement('button');
+    back.type = 'button';
+    back.textContent = say('xFlipsUndone');
+    back.addEventListener('click', () => {
+      changed = null;
+      explainChosen();
+      body.querySelector('.bit')?.focus();
+    });
+    again.append(write, back);
+    box.append(again);
+    return box;
   }
 
   function explainCell() {

@@ -3,20 +3,15 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
+import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
 import { hex2 } from './explain.js';
-import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf,
-  valueText, writeFile } from './writer.js';
+import { cProgram, flipBit, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
+  writeFile } from './writer.js';
 
 const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
-// Numbers in the page's texts with a true minus sign.
-const shown = (text) => String(text).replace(/^-/, '\u2212');
-// A power's exponent as superscript: 10⁻⁷.
-const SUPERSCRIPTS = { '-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074', 5: '\u2075',
-  6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079' };
-const superscript = (n) => [...String(n)].map((c) => SUPERSCRIPTS[c]).join('');
+const shown = signed;
 const LINE = 16; // bytes to a line of the file's bytes
-const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
-  value: 'writerFieldValue' };
+const CHIPS = 64; // values of a row whose bytes show under it
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
   infinity: 'writerKindInfinity', nan: 'writerKindNan' };
 
@@ -33,6 +28,16 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
   let shownBits = null; // the bits drawn: { id, value, bytes, type }
   let pending = 0;
   const views = new Map(); // row id → its elements
+  // Each row as last read, so that a keystroke reads its row once: id →
+  // { type, text, read }.
+  const reads = new Map();
+  const readOf = (row) => {
+    const kept = reads.get(row.id);
+    if (kept && kept.type === row.type && kept.text === row.text) return kept.read;
+    const read = readRow(row);
+    reads.set(row.id, { type: row.type, text: row.text, read });
+    return read;
+  };
 
   // The files a learner writes first (14, 15), then Preparadati's.
   const selections = [...catalog.selections].sort((a, b) =>
@@ -132,7 +137,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       problem.id = `writer-problem-${row.id}`;
       input.setAttribute('aria-describedby', `${told.id} ${problem.id}`);
       const choose = () => {
-        const read = readRow(row);
+        const read = readOf(row);
         const caret = input.selectionStart ?? 0;
         const index = read.values ? Math.max(0, read.values.findLastIndex((v) => v.at <= caret)) : 0;
         if (chosen.id !== row.id || chosen.value !== index) {
@@ -143,7 +148,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       input.addEventListener('input', () => {
         row.text = input.value;
         chosen = { id: row.id, value: chosen.id === row.id ? chosen.value : 0 };
-        const read = readRow(row);
+        const read = readOf(row);
         if (read.values) {
           const caret = input.selectionStart ?? 0;
           chosen.value = Math.max(0, read.values.findLastIndex((v) => v.at <= caret));
@@ -186,7 +191,9 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       told.replaceChildren();
       return;
     }
-    told.replaceChildren(...read.values.map((value, i) => {
+    // (a long row shows its first values' bytes; the file's bytes show all)
+    const many = read.values.length > CHIPS;
+    told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
       const chip = button(hexBytes(value.bytes), say('writerValueLabel', { n: i + 1, text: value.text,
         bytes: hexBytes(value.bytes) }), () => {
         chosen = { id: row.id, value: i };
@@ -195,7 +202,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       });
       chip.className = `value-bytes${chosen.id === row.id && chosen.value === i ? ' chosen' : ''}`;
       return chip;
-    }));
+    }), ...(many ? [say('writerMoreValues', { count: read.values.length - CHIPS })] : []));
   }
 
   // The file's bytes, a line for each row (longer rows over more lines),
@@ -221,7 +228,8 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
 
   function draw() {
     pending = 0;
-    const written = writeFile(rows);
+    const start = performance.now();
+    const written = writeFile(rows, rows.map(readOf));
     rows.forEach((row, i) => showRow(row, written.read[i]));
     const file = name.value;
     if (written.error) {
@@ -230,9 +238,14 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     } else {
       bytesView.textContent = rows.length ? `${fileText(written)}\n${say('writerSize', { count: written.bytes.length })}`
         : say('writerEmpty');
-      program.textContent = cProgram(file, rows);
+      program.textContent = cProgram(file, rows, written);
     }
     drawBits(written);
+    try {
+      performance.measure('mostrabyte:writer drawn', { start, end: performance.now() });
+    } catch {
+      // (an engine without User Timing's options)
+    }
   }
 
   // --- The bits of the value chosen ---
@@ -247,7 +260,6 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       shownBits = null;
       return;
     }
-    const focused = bits.contains(document.activeElement) ? document.activeElement.dataset.bit : null;
     shownBits = { id: row.id, value: chosen.value, bytes: value.bytes, type: row.type };
     const parts = [];
     const heading = document.createElement('h3');
@@ -267,10 +279,11 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     ].filter(Boolean).join(' ');
     parts.push(facts);
     if (type.kind === 'real') parts.push(steps(value, type));
-    parts.push(picture(value.bytes, row.type), fieldsText(value, type), readings(value.bytes));
+    parts.push(bitsPicture(value.bytes, row.type, say, flip), fieldsText(value, type), readingsTable(value.bytes, say));
+    const restore = keepBitFocus(bits);
     bits.replaceChildren(...parts);
     bits.hidden = false;
-    if (focused !== null) bits.querySelector(`[data-bit="${focused}"]`)?.focus();
+    restore();
   }
 
   function realNote(value, type) {
@@ -298,42 +311,6 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     return line;
   }
 
-  // The value's bits from the most significant, grouped by byte, each a
-  // button: arrows move between them, Space or Enter (or a click) flips.
-  function picture(bytes, typeName) {
-    const all = bitsOf(bytes, typeName);
-    const box = document.createElement('div');
-    box.className = 'bit-row';
-    box.setAttribute('role', 'group');
-    box.setAttribute('aria-label', say('writerBitsLabel'));
-    const count = all.length;
-    all.forEach(({ bit, field }, i) => {
-      if (i % 8 === 0) {
-        const byte = document.createElement('span');
-        byte.className = 'byte-label';
-        const n = (count - i) / 8 - 1;
-        byte.textContent = say('writerByte', { n, hex: hex2(bytes[n]) });
-        box.append(byte);
-      }
-      const element = button(String(bit), say('writerBitLabel', { n: count - 1 - i, field: say(FIELD_TEXTS[field]), bit }),
-        () => flip(i));
-      element.className = `bit field-${field}`;
-      element.dataset.bit = String(i);
-      element.tabIndex = i === 0 ? 0 : -1;
-      element.addEventListener('keydown', (event) => {
-        const to = { ArrowLeft: i - 1, ArrowRight: i + 1, Home: 0, End: count - 1 }[event.key];
-        if (to === undefined) return;
-        event.preventDefault();
-        const target = box.querySelector(`[data-bit="${Math.max(0, Math.min(count - 1, to))}"]`);
-        for (const other of box.querySelectorAll('.bit')) other.tabIndex = -1;
-        target.tabIndex = 0;
-        target.focus();
-      });
-      box.append(element);
-    });
-    return box;
-  }
-
   function fieldsText(value, type) {
     const p = document.createElement('p');
     if (type.kind === 'real') {
@@ -350,33 +327,11 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     return p;
   }
 
-  // The same bytes read as each C type that fits them: every reading at
-  // once.
-  function readings(bytes) {
-    const table = document.createElement('table');
-    table.className = 'readings';
-    const caption = table.createCaption();
-    caption.textContent = say('writerReadings');
-    for (const type of TYPES.filter((t) => t.kind !== 'string' && t.size <= bytes.length && bytes.length % t.size === 0)) {
-      const tr = table.insertRow();
-      const th = document.createElement('th');
-      th.scope = 'row';
-      th.textContent = type.name;
-      tr.append(th);
-      const values = [];
-      for (let at = 0; at < bytes.length; at += type.size) {
-        values.push(shown(valueText(bytes.subarray(at, at + type.size), type.name).text));
-      }
-      tr.insertCell().textContent = values.join(', ');
-    }
-    return table;
-  }
-
   // The chosen value's text replaced by text, in its row.
   function setValue(text) {
     const row = rows.find((r) => r.id === shownBits?.id);
     if (!row) return;
-    const read = readRow(row);
+    const read = readOf(row);
     const value = read.values[shownBits.value];
     row.text = row.text.slice(0, value.at) + text + row.text.slice(value.at + value.text.length);
     views.get(row.id).input.value = row.text;
@@ -413,7 +368,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
 
   put.addEventListener('click', () => {
     if (busy()) return;
-    const written = writeFile(rows);
+    const written = writeFile(rows, rows.map(readOf));
     if (written.error) {
       tell(say('writerNotWritten', { n: written.row + 1, error: errorText(written.error) }));
       views.get(rows[written.row].id).input.focus();

@@ -405,9 +405,9 @@ export function readRow({ type: name, text }) {
 
 // The whole file of rows: { bytes, groups: [{ row, offset, size }], error,
 // row } where error is the first row's error (and row its index): nothing
-// is to be written then.
-export function writeFile(rows) {
-  const read = rows.map(readRow);
+// is to be written then. read: the rows' readRow, where they are read
+// already.
+export function writeFile(rows, read = rows.map(readRow)) {
   const failed = read.findIndex((r) => r.error);
   if (failed >= 0) return { error: read[failed].error, row: failed, read };
   const size = read.reduce((sum, r) => sum + r.bytes.length, 0);
@@ -466,9 +466,8 @@ function cConstant(type, value) {
 
 // The C program that writes rows into the file name, as the writer does:
 // one declaration and one fwrite per row (an array where the row has
-// several values).
-export function cProgram(name, rows) {
-  const written = writeFile(rows);
+// several values). written: writeFile(rows), where it is made already.
+export function cProgram(name, rows, written = writeFile(rows)) {
   if (written.error) return null;
   const lines = [];
   const writes = [];

@@ -1,0 +1,98 @@
+// The bits of a value as the page draws them, in the writer and in the
+// explanation of an item: each byte in the file's order, then the value's
+// bits from the most significant, coloured by field, each a button that
+// flips it (the arrows, Home and End move between them); and the same
+// bytes read as each C type.
+import { hex2 } from './explain.js';
+import { bitsOf, TYPES, valueText } from './writer.js';
+
+const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
+  value: 'writerFieldValue' };
+
+// A number with the minus sign (U+2212) in place of the hyphen.
+export const signed = (n) => String(n).replace(/^-/, '\u2212');
+const SUPERSCRIPTS = { '-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074', 5: '\u2075',
+  6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079' };
+// An exponent as superscript: the ⁻⁷ of 10⁻⁷.
+export const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
+
+// bytes as typeName's bits: a group of buttons; onFlip(i) flips bit i of
+// the picture (0: the most significant). say: the page's words.
+export function bitsPicture(bytes, typeName, say, onFlip) {
+  const all = bitsOf(bytes, typeName);
+  const box = document.createElement('div');
+  box.className = 'bit-row';
+  box.setAttribute('role', 'group');
+  box.setAttribute('aria-label', say('writerBitsLabel'));
+  const count = all.length;
+  const go = (to) => {
+    const target = box.querySelector(`[data-bit="${Math.max(0, Math.min(count - 1, to))}"]`);
+    for (const other of box.querySelectorAll('.bit')) other.tabIndex = -1;
+    target.tabIndex = 0;
+    target.focus();
+  };
+  all.forEach(({ bit, field }, i) => {
+    if (i % 8 === 0) {
+      const n = (count - i) / 8 - 1;
+      const byte = document.createElement('span');
+      byte.className = 'byte-label';
+      byte.textContent = say('writerByte', { n, hex: hex2(bytes[n]) });
+      box.append(byte);
+    }
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.textContent = String(bit);
+    element.setAttribute('aria-label', say('writerBitLabel', { n: count - 1 - i, field: say(FIELD_TEXTS[field]), bit }));
+    element.className = `bit field-${field}`;
+    element.dataset.bit = String(i);
+    element.tabIndex = i === 0 ? 0 : -1;
+    element.addEventListener('click', () => onFlip(i));
+    element.addEventListener('keydown', (event) => {
+      const to = { ArrowLeft: i - 1, ArrowRight: i + 1, Home: 0, End: count - 1 }[event.key];
+      if (to === undefined) return;
+      event.preventDefault();
+      go(to);
+    });
+    box.append(element);
+  });
+  return box;
+}
+
+// The bit that had the focus in root, to give it back once root is drawn
+// anew: restore() after the drawing.
+export function keepBitFocus(root) {
+  const focused = root.contains(document.activeElement) ? document.activeElement.dataset.bit : undefined;
+  return () => {
+    if (focused === undefined) return;
+    const element = root.querySelector(`[data-bit="${focused}"]`);
+    if (!element) return;
+    for (const other of root.querySelectorAll('.bit')) other.tabIndex = -1;
+    element.tabIndex = 0;
+    element.focus();
+  };
+}
+
+// The bytes read as each C type that fits them, every reading at once; rows
+// ([name, text]) go first, where given.
+export function readingsTable(bytes, say, rows = []) {
+  const table = document.createElement('table');
+  table.className = 'readings';
+  table.createCaption().textContent = say('writerReadings');
+  const row = (name, text) => {
+    const tr = table.insertRow();
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = name;
+    tr.append(th);
+    tr.insertCell().textContent = text;
+  };
+  for (const [name, text] of rows) row(name, text);
+  for (const type of TYPES.filter((t) => t.kind !== 'string' && t.size <= bytes.length && bytes.length % t.size === 0)) {
+    const values = [];
+    for (let at = 0; at < bytes.length; at += type.size) {
+      values.push(signed(valueText(bytes.subarray(at, at + type.size), type.name).text));
+    }
+    row(type.name, values.join(', '));
+  }
+  return table;
+}
