@@ -251,6 +251,9 @@ async function upload(page, name, bytes) {
   }
 }
 
+// The writer is drawn once the programs can run.
+const writerDrawn = (page) => page.waitFor(() => document.querySelector('#writer-rows li') !== null);
+
 // Puts the writer's file in the folder and runs Mostrabyte on it.
 async function writeAndRun(page, name, selection, size) {
   await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
@@ -1032,6 +1035,7 @@ const CASES = {
   // every reading changed, and the program agreeing; a value out of range
   // refused, and nothing written.
   async writer(page) {
+    await writerDrawn(page);
     await page.choose({ label: 'File', exact: true }, 'File_NI_NegShort.dat');
     await page.choose({ label: 'Type of row 1' }, 'short');
     await page.fill({ label: 'Values of row 1' }, '-2, 300');
@@ -1091,6 +1095,7 @@ const CASES = {
   // the panel in Italian.
   async 'writer-rows'(page) {
     await generate(page);
+    await writerDrawn(page);
     await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_short.dat');
     await page.choose({ label: 'read as' }, 'int');
     await page.click({ role: 'button', name: 'Open it here' });

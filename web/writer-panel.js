@@ -420,8 +420,11 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     elements.openButton.disabled = files.length === 0;
   }
 
-  // The texts of the page's language (the rows' labels among them).
+  // The texts of the page's language (the rows' labels among them); the
+  // panel is drawn first by start(), once the page has started.
+  let started = false;
   function showLanguage() {
+    if (!started) return;
     const was = name.value;
     name.replaceChildren(...selections.map((s) => new Option(`${s.file} (${s.number})`, s.file)));
     name.value = was || selections[0].file;
@@ -434,5 +437,14 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
   }
 
   addRow('short', '-2, 300');
-  return { showLanguage, refreshFiles };
+  return {
+    showLanguage,
+    refreshFiles,
+    start() {
+      if (started) return;
+      started = true;
+      showLanguage();
+      refreshFiles();
+    },
+  };
 }
