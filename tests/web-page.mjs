@@ -1084,7 +1084,8 @@ const CASES = {
     await page.fill({ label: 'Values of row 1' }, '5, 3000000000');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent !== '');
     assert.equal(await page.text('#writer-rows li:first-child .problem'),
-      '3000000000 is out of the range of int: −2147483648 … 2147483647. C would store −1294967296 there (the value modulo 2³²).');
+      '3000000000 is out of the range of int: −2147483648 … 2147483647. C would store −1294967296 there (the value modulo 2³²).5, 3000000000');
+    assert.equal(await page.text('#writer-rows li:first-child .problem mark'), '3');
     await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
     assert.match(await page.text('#writer-message'), /^Nothing was written: row 1: 3000000000 is out of the range of int/);
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
@@ -1125,7 +1126,10 @@ const CASES = {
     await page.fill({ label: 'Valori della riga 1' }, '1, 99999');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem')?.textContent !== '');
     assert.equal(await page.text('#writer-rows li:first-child .problem'),
-      '99999 è fuori dall\'intervallo di short: −32768 … 32767. Il C vi scriverebbe −31073 (il valore modulo 2¹⁶).');
+      '99999 è fuori dall\'intervallo di short: −32768 … 32767. Il C vi scriverebbe −31073 (il valore modulo 2¹⁶).1, 99999');
+    await page.fill({ label: 'Valori della riga 1' }, '1, 2x');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem mark')?.textContent === 'x');
+    assert.match(await page.text('#writer-rows li:first-child .problem'), /^Non è un intero scritto come in C .*: l'errore è qui\./);
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and

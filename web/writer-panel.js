@@ -185,7 +185,17 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
   // that shows its bits), or the row's error.
   function showRow(row, read) {
     const { told, problem, input } = views.get(row.id);
-    problem.textContent = read.error ? errorText(read.error) : '';
+    problem.replaceChildren();
+    if (read.error) {
+      // the text again, the fault's place marked
+      const { at } = read.error;
+      const fault = document.createElement('mark');
+      fault.textContent = row.text.slice(at, at + 1) || ' ';
+      const code = document.createElement('code');
+      code.className = 'fault';
+      code.append(row.text.slice(0, at), fault, row.text.slice(at + 1));
+      problem.append(errorText(read.error), document.createElement('br'), code);
+    }
     input.setAttribute('aria-invalid', read.error ? 'true' : 'false');
     if (read.error) {
       told.replaceChildren();
@@ -371,7 +381,9 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     const written = writeFile(rows, rows.map(readOf));
     if (written.error) {
       tell(say('writerNotWritten', { n: written.row + 1, error: errorText(written.error) }));
-      views.get(rows[written.row].id).input.focus();
+      const { input } = views.get(rows[written.row].id);
+      input.focus();
+      input.setSelectionRange(written.error.at, written.error.at + 1);
       return;
     }
     folder.put(name.value, written.bytes);
