@@ -162,6 +162,8 @@ for (const engine of engines) {
       // the input's handling and the drawing that it asks for, together.
       const tab = await browser.open(page);
       await tab.waitFor(() => document.body.dataset.ready === 'true');
+      await tab.evaluate(() => document.getElementById('writer-summary').click());
+      await tab.waitFor(() => document.querySelector('#writer-rows input') !== null);
       await tab.evaluate(() => {
         const input = document.querySelector('#writer-rows input');
         input.value = Array.from({ length: 10000 }, (_, i) => String((i * 7919) % 65536 - 32768)).join(', ');

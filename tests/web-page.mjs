@@ -251,8 +251,11 @@ async function upload(page, name, bytes) {
   }
 }
 
-// The writer is drawn once the programs can run.
-const writerDrawn = (page) => page.waitFor(() => document.querySelector('#writer-rows li') !== null);
+// The writer opened, as a learner opens it, and drawn.
+async function writerDrawn(page) {
+  await page.click('#writer-summary');
+  await page.waitFor(() => document.querySelector('#writer-rows li') !== null);
+}
 
 // Puts the writer's file in the folder and runs Mostrabyte on it.
 async function writeAndRun(page, name, selection, size) {

@@ -626,17 +626,17 @@ if (!missing) {
 fillSelections();
 showLanguage();
 showRunning();
+// The writer is drawn when it is first opened.
+$('writer-open-panel').addEventListener('toggle', () => {
+  if ($('writer-open-panel').open) writer.start();
+});
 if (missing) {
   announce($('page-problem'), say('missingFeature', { feature: missing }));
-  writer.start();
 } else {
   folder.ready.then(() => {
     renderFiles();
     document.body.dataset.folderReady = 'true';
   });
-  // The writer, below the console, is drawn once the programs can run (or
-  // could not start): its first drawing would delay their start.
-  programs.ready.catch(() => {}).finally(() => setTimeout(() => writer.start(), 0));
   Promise.all([programs.ready, folder.ready]).then(
     () => {
       performance.mark('mostrabyte:ready');

@@ -433,7 +433,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
   }
 
   // The texts of the page's language (the rows' labels among them); the
-  // panel is drawn first by start(), once the page has started.
+  // panel is drawn first by start(), when it is first opened.
   let started = false;
   function showLanguage() {
     if (!started) return;
