@@ -701,10 +701,11 @@ const CASES = {
     await refusing.close();
   },
 
-  // What a screen reader meets: no two buttons of one name, standard error
+  // What a screen reader meets (the writer open too): no two buttons of one name, standard error
   // a region with a name, and each run told through the live summary.
   async 'screen-reader'(page) {
     await select(page, 5);
+    await writerDrawn(page);
     if (page.accessibility) {
       const nodes = await page.accessibility();
       const names = nodes.filter(([role]) => role === 'button').map(([, name]) => name);
@@ -1066,7 +1067,7 @@ const CASES = {
     await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
     await page.choose({ label: 'Type of row 1' }, 'int');
     await page.fill({ label: 'Values of row 1' }, '5');
-    await page.click({ role: 'button', name: 'Value 1, 5: bytes 05 00 00 00' });
+    await page.click({ role: 'button', name: 'Row 1, value 1, 5: bytes 05 00 00 00' });
     await page.waitFor(() => document.activeElement?.dataset.bit === '0');
     assert.equal(await page.attribute('[data-bit="0"]', 'aria-label'), 'Bit 31, sign: 0');
     await page.press('ArrowRight');

@@ -628,7 +628,9 @@ showLanguage();
 showRunning();
 // The writer is drawn when it is first opened.
 $('writer-open-panel').addEventListener('toggle', () => {
-  if ($('writer-open-panel').open) writer.start();
+  if (!$('writer-open-panel').open) return;
+  writer.start();
+  $('writer-body').hidden = false;
 });
 if (missing) {
   announce($('page-problem'), say('missingFeature', { feature: missing }));

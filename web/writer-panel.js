@@ -204,7 +204,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     // (a long row shows its first values' bytes; the file's bytes show all)
     const many = read.values.length > CHIPS;
     told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
-      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { n: i + 1, text: value.text,
+      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { row: rows.indexOf(row) + 1, n: i + 1, text: value.text,
         bytes: hexBytes(value.bytes) }), () => {
         chosen = { id: row.id, value: i };
         update();
