@@ -5,7 +5,7 @@
 // its navigation start, with the buttons pressed from inside the page the
 // moment they can be; beside it, the same two commands run natively, for
 // scale. Then a learner's file of 5 MiB as 15: from pressing Run to the first
-// screen of output (goal: under 500 ms). Where the engine times long tasks
+// screen of output (goal: under 250 ms). Where the engine times long tasks
 // (Chromium), the longest task of the page's main thread over the whole run
 // (goal: under 50 ms; at four times slower a CPU, which Chromium alone can
 // make, under 100 ms). A keystroke in the writer with a row of 10,000
@@ -266,7 +266,7 @@ const row = (label, value) =>
 console.log(`${''.padEnd(46)}${measured.map((e) => e.padStart(12)).join('')}`);
 row('2. opening to Preparadati\'s output', (r) => ms(median(r.generated)));
 row('   opening to Mostrabyte 5\'s output (< 150)', (r) => ms(median(r.dumped)));
-row('4. 5 MiB as 15, Run to first screen (< 500)', (r) => ms(median(r.large[1].first)));
+row('4. 5 MiB as 15, Run to first screen (< 250)', (r) => ms(median(r.large[1].first)));
 row('   longest main-thread task (< 50; 0: none)', (r) => (r.timed ? ms(median(r.large[1].longest)) : 'not timed'));
 row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
