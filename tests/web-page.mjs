@@ -1123,6 +1123,14 @@ const CASES = {
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
     await writeAndRun(page, 'File_NI_int.dat', 5, 8);
     assert.ok((await panel(page).stdout()).includes('[1329678659] [1329678660]'));
+    // a file too large to be opened as values
+    await upload(page, 'File_NI_NegInt.dat', Buffer.alloc(65537));
+    await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_NegInt.dat');
+    await page.click({ role: 'button', name: 'Open it here' });
+    await page.waitFor(() => document.getElementById('writer-message').textContent.includes('65537'));
+    assert.equal(await page.text('#writer-message'),
+      'File_NI_NegInt.dat has 65537 bytes: files of up to 65536 bytes open here.');
+    assert.equal(await page.evaluate(() => document.querySelector('#writer-rows input').value), '18755, 20289, 18756, 20289');
 
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('writer-title').textContent === 'Scrivi un file');

@@ -12,6 +12,7 @@ const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
 const shown = signed;
 const LINE = 16; // bytes to a line of the file's bytes
 const CHIPS = 64; // values of a row whose bytes show under it
+const OPEN_LIMIT = 64 << 10; // the largest file opened as values
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
   infinity: 'writerKindInfinity', nan: 'writerKindNan' };
 
@@ -409,6 +410,11 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     const file = source.value;
     const bytes = file && folder.get(file);
     if (!bytes) return;
+    // (a row of millions of values would hold the page up at each keystroke)
+    if (bytes.byteLength > OPEN_LIMIT) {
+      tell(say('writerTooLarge', { name: file, count: bytes.byteLength, limit: OPEN_LIMIT }));
+      return;
+    }
     rows = [];
     for (const row of readFileAs(bytes, sourceType.value)) addRow(row.type, row.text);
     if (selectionOf(file)) name.value = file;
