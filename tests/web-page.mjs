@@ -438,8 +438,9 @@ const CASES = {
     assert.equal(await panel(page).stdout(), drawn(expected('table.utf8.out')));
   },
 
-  // On a phone 375 pixels wide every control stays on the screen; only the
-  // console's panel scrolls sideways.
+  // On a phone 375 pixels wide every control stays on the screen (the
+  // writer's too, with a float's bits shown); only the console's panel
+  // scrolls sideways.
   async 'phone-width'(page, browser) {
     const phone = await openPage(browser, { width: 375, height: 740 });
     // A missing file: every line of standard error readable on the screen,
@@ -460,6 +461,16 @@ const CASES = {
     assert.deepEqual(small, []);
     await generate(phone);
     await select(phone, 9);
+    // the writer open, a float's bits shown
+    await writerDrawn(phone);
+    await phone.choose({ label: 'Type of row 1' }, 'float');
+    await phone.fill({ label: 'Values of row 1' }, '3.14');
+    await phone.waitFor(() => document.querySelector('#writer-bits .bit') !== null);
+    const smallInWriter = await phone.evaluate(() =>
+      [...document.querySelectorAll('.writer button, .writer select, .writer input')]
+        .filter((e) => e.getClientRects().length && e.getBoundingClientRect().height < 24)
+        .map((e) => e.id || e.textContent));
+    assert.deepEqual(smallInWriter, []);
     const overflow = await phone.evaluate(() => document.documentElement.scrollWidth);
     assert.ok(overflow <= 375, `the page is ${overflow} pixels wide`);
     const outside = await phone.evaluate(() =>
