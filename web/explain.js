@@ -11,6 +11,8 @@ const CONTROL_NAMES = [
 ];
 
 export const hex2 = (b) => b.toString(16).toUpperCase().padStart(2, '0');
+// Bytes as two hexadecimal digits each, a space between: 43 49 41 4F.
+export const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
 
 // The name of a control byte (0x00-0x1F and 0x7F), or null.
 export function controlName(code) {
@@ -56,7 +58,7 @@ export function explainItem(map, s, k, glyphs) {
   const bytes = [...map.data.subarray(offset, offset + width)];
   const view = map.view;
   const facts = { section: sectionName(section.label), reading, index: k,
-    count: section.count, offset, width, bytes, hex: bytes.map(hex2).join(' ') };
+    count: section.count, offset, width, bytes, hex: hexBytes(bytes) };
   let text;
   if (width > 1) {
     const reversed = [...bytes].reverse();

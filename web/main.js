@@ -22,7 +22,7 @@ import { sectionName, shownSections } from './dump-layout.js';
 import { createFolder } from './folder.js';
 import { bytesOf, indexOutput, lineBytes } from './output-index.js';
 import { createOutputView, shownText } from './output-view.js';
-import { createPrograms, missingFeature } from './programs.js';
+import { carriedPrograms, createPrograms, missingFeature } from './programs.js';
 import { createRuns, statusOf } from './runs.js';
 import { createTeacher } from './teach.js';
 import { applyTexts, chooseLanguage, PROGRAM_LOCALES, t } from './texts.js';
@@ -205,7 +205,7 @@ const writer = createWriterPanel({
   bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),
   message: $('writer-message'), program: $('writer-program'), copy: $('writer-copy'),
 }, {
-  catalog, folder, say: (key, params) => say(key, params), busy: () => running(), copyText,
+  catalog, folder, say, busy: () => running(), copyText,
   runViewer: (selection) => {
     $('selection').value = String(selection);
     runProgram('Mostrabyte', [String(selection)]);
@@ -618,10 +618,8 @@ window.mostrabyteChoose = (line, column) => {
 // The worker first, since it takes longest to be ready.
 const missing = missingFeature();
 if (!missing) {
-  programs = createPrograms($('worker.js').textContent.trim(), {
-    Mostrabyte: $('Mostrabyte.wasm').textContent.trim(),
-    Preparadati: $('Preparadati.wasm').textContent.trim(),
-  });
+  const { script, modules } = carriedPrograms();
+  programs = createPrograms(script, modules);
 }
 fillSelections();
 showLanguage();

@@ -9,7 +9,7 @@
 
 import { listen, startWorker } from './start-worker.js';
 
-export { missingFeature } from './start-worker.js';
+export { carriedPrograms, missingFeature } from './start-worker.js';
 
 const reason = (thrown) => String(thrown?.message ?? thrown);
 

@@ -3,6 +3,7 @@
 // kept, in order, until the page listens: the page's first worker is
 // started by start.js while the page is still being read, before the
 // page's own script can listen.
+
 // What the page lacks to run the programs at all, or null.
 export function missingFeature() {
   if (typeof WebAssembly === 'undefined') return 'WebAssembly';
@@ -10,6 +11,16 @@ export function missingFeature() {
   return null;
 }
 
+// The worker's script and the modules, as the page carries them (by the
+// ids that the build gives them), or null where the page carries none.
+export function carriedPrograms() {
+  const text = (id) => document.getElementById(id)?.textContent.trim();
+  const script = text('worker.js');
+  if (!script) return null;
+  return { script, modules: { Mostrabyte: text('Mostrabyte.wasm'), Preparadati: text('Preparadati.wasm') } };
+}
+
+// A worker started from script: { worker, early, listener }.
 export function startWorker(script, modules) {
   const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
   const worker = new Worker(url);

@@ -3,16 +3,12 @@
 // to be ready. programs.js takes it over. Where anything of it is missing,
 // the page's script starts the worker itself (or says what the browser
 // lacks).
-import { missingFeature, startWorker } from './start-worker.js';
+import { carriedPrograms, missingFeature, startWorker } from './start-worker.js';
 
-const text = (id) => document.getElementById(id)?.textContent.trim();
-const script = text('worker.js');
-if (script && typeof Worker !== 'undefined' && !missingFeature()) {
+const carried = carriedPrograms();
+if (carried && typeof Worker !== 'undefined' && !missingFeature()) {
   try {
-    globalThis.mostrabyteStarted = startWorker(script, {
-      Mostrabyte: text('Mostrabyte.wasm'),
-      Preparadati: text('Preparadati.wasm'),
-    });
+    globalThis.mostrabyteStarted = startWorker(carried.script, carried.modules);
   } catch {
     // (the page's script starts one)
   }

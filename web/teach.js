@@ -7,7 +7,7 @@
 import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
 import { catalog } from './catalog.js';
 import { itemText, sectionName } from './dump-layout.js';
-import { controlName, explainItem, fileHolds, hex2, restOf } from './explain.js';
+import { controlName, explainItem, fileHolds, hex2, hexBytes, restOf } from './explain.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
 import { flipBit } from './writer.js';
 
@@ -27,7 +27,6 @@ const powerOfTen = (x) => x.toExponential(2)
 
 // The C type that each section's reading is.
 const READING_TYPES = { u8: 'unsigned char', i8: 'signed char', char: 'char', i16: 'short', i32: 'int', f32: 'float' };
-const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
 
 // elements: { body, holds, sections, panel, told } (told: where the
 // cursor's item is said to a screen reader, as it moves); view: the output

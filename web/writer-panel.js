@@ -4,12 +4,10 @@
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
 import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
-import { hex2 } from './explain.js';
+import { hexBytes } from './explain.js';
 import { cProgram, flipBit, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
   writeFile } from './writer.js';
 
-const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
-const shown = signed;
 const LINE = 16; // bytes to a line of the file's bytes
 const CHIPS = 64; // values of a row whose bytes show under it
 const OPEN_LIMIT = 64 << 10; // the largest file opened as values
@@ -52,7 +50,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
 
   function errorText(error) {
     const params = { ...error.params };
-    for (const key of ['value', 'min', 'max', 'stored']) if (key in params) params[key] = shown(params[key]);
+    for (const key of ['value', 'min', 'max', 'stored']) if (key in params) params[key] = signed(params[key]);
     if ('bits' in params) params.power = superscript(params.bits);
     return say(error.key, params);
   }
@@ -107,6 +105,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
   function remove(row) {
     const at = rows.indexOf(row);
     rows.splice(at, 1);
+    reads.delete(row.id);
     if (chosen.id === row.id) chosen = { id: null, value: 0 };
     render();
     const next = rows[Math.min(at, rows.length - 1)];
@@ -137,10 +136,11 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       problem.className = 'problem';
       problem.id = `writer-problem-${row.id}`;
       input.setAttribute('aria-describedby', `${told.id} ${problem.id}`);
+      // The value under the caret is the one chosen.
       const choose = () => {
-        const read = readOf(row);
+        const { values } = readOf(row);
         const caret = input.selectionStart ?? 0;
-        const index = read.values ? Math.max(0, read.values.findLastIndex((v) => v.at <= caret)) : 0;
+        const index = values ? Math.max(0, values.findLastIndex((v) => v.at <= caret)) : 0;
         if (chosen.id !== row.id || chosen.value !== index) {
           chosen = { id: row.id, value: index };
           update();
@@ -148,12 +148,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       };
       input.addEventListener('input', () => {
         row.text = input.value;
-        chosen = { id: row.id, value: chosen.id === row.id ? chosen.value : 0 };
-        const read = readOf(row);
-        if (read.values) {
-          const caret = input.selectionStart ?? 0;
-          chosen.value = Math.max(0, read.values.findLastIndex((v) => v.at <= caret));
-        }
+        choose();
         update();
       });
       input.addEventListener('click', choose);
@@ -284,7 +279,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     facts.textContent = [
       offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(value.bytes) })
         : say('writerInFile', { bytes: hexBytes(value.bytes), offset }),
-      type.kind === 'integer' ? say('writerRange', { type: type.name, min: shown(type.min), max: shown(type.max),
+      type.kind === 'integer' ? say('writerRange', { type: type.name, min: signed(type.min), max: signed(type.max),
         bits: type.size * 8 }) : '',
       type.kind === 'real' ? realNote(value, type) : '',
     ].filter(Boolean).join(' ');
@@ -303,7 +298,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     if (value.note === 'nan') return say('writerNan');
     const { what } = realFields(value.bits, type);
     if (what === 'infinity') return say('writerIsInfinity');
-    const held = say('writerHolds', { type: type.name, held: shown(value.held) });
+    const held = say('writerHolds', { type: type.name, held: signed(value.held) });
     const error = value.error ? say('writerError', { significand: value.error[0], power: superscript(value.error[1]) })
       : say('writerExact');
     return `${held} ${error}${what === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
@@ -317,7 +312,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     for (const [bitsThere, key] of [[down, 'writerStepDown'], [up, 'writerStepUp']]) {
       if (bitsThere === null) continue;
       const text = shortestText(bitsThere, type);
-      line.append(button(say(key, { value: shown(text) }), null, () => setValue(text)), ' ');
+      line.append(button(say(key, { value: signed(text) }), null, () => setValue(text)), ' ');
     }
     return line;
   }
@@ -416,6 +411,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       return;
     }
     rows = [];
+    reads.clear();
     for (const row of readFileAs(bytes, sourceType.value)) addRow(row.type, row.text);
     if (selectionOf(file)) name.value = file;
     chosen = { id: rows[0]?.id ?? null, value: 0 };

@@ -186,7 +186,7 @@ const bitLength = (n) => (n === 0n ? 0 : n.toString(2).length);
 
 // The exact value, rounded to nearest (ties to even) in the type's format:
 // { bits } (a BigInt of size*8 bits), as strtof and strtod round.
-export function roundReal(real, type) {
+function roundReal(real, type) {
   const p = type.precision;
   const bias = 2 ** (type.exponentBits - 1) - 1;
   const fractionBits = big(p - 1);
@@ -272,7 +272,7 @@ function difference(a, b) {
 }
 
 // The bits of a float or double as the number that they are.
-export function realNumber(bits, type) {
+function realNumber(bits, type) {
   const view = new DataView(integerBytes(bits, type.size).buffer);
   return type.size === 4 ? view.getFloat32(0, true) : view.getFloat64(0, true);
 }
