@@ -166,7 +166,12 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       buttons.append(up, down, gone);
       const fields = document.createElement('div');
       fields.className = 'row-fields';
-      fields.append(typeSelect(row, n), input, buttons);
+      // (its number drawn here: WebKit draws no marker beside a row of flex boxes)
+      const number = document.createElement('span');
+      number.className = 'row-number';
+      number.textContent = `${n}.`;
+      number.setAttribute('aria-hidden', 'true');
+      fields.append(number, typeSelect(row, n), input, buttons);
       item.append(fields, told, problem);
       views.set(row.id, { input, told, problem, up, down });
       return item;
