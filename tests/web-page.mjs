@@ -257,6 +257,12 @@ async function writerDrawn(page) {
   await page.waitFor(() => document.querySelector('#writer-rows li') !== null);
 }
 
+// Waits until the writer has drawn what its rows make (the file's bytes
+// beginning with start): a press before that could land on a control that
+// the drawing then moves.
+const writerShows = (page, start) =>
+  page.waitFor((text) => document.getElementById('writer-bytes').textContent.startsWith(text), start);
+
 // Puts the writer's file in the folder and runs Mostrabyte on it.
 async function writeAndRun(page, name, selection, size) {
   await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
@@ -1118,10 +1124,12 @@ const CASES = {
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
     assert.equal(await page.evaluate(() => document.getElementById('writer-rows').querySelector('input').value),
       '1111638593');
+    await writerShows(page, '0000  41 42 42 42');
     await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_int.dat');
     await page.choose({ label: 'read as' }, 'short');
     await page.click({ role: 'button', name: 'Open it here' });
     await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
+    await writerShows(page, '0000  43 49 41 4F 44 49 41 4F');
     await page.click({ role: 'button', name: 'Add a row' });
     await page.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'Values of row 2');
     await page.type("'\\n'");
@@ -1132,6 +1140,7 @@ const CASES = {
     assert.match(await page.text('#writer-bytes'), /^0000 {2}0A +char\n0001 {2}43 49 41 4F 44 49 41 4F +short\n9 bytes in all\.$/);
     await page.click({ role: 'button', name: 'Remove row 1' });
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
+    await writerShows(page, '0000  43 49 41 4F 44 49 41 4F');
     await writeAndRun(page, 'File_NI_int.dat', 5, 8);
     assert.ok((await panel(page).stdout()).includes('[1329678659] [1329678660]'));
     // a file too large to be opened as values
