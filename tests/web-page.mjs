@@ -1134,6 +1134,9 @@ const CASES = {
     await page.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'Values of row 2');
     await page.type("'\\n'");
     await page.choose({ label: 'Type of row 2' }, 'char');
+    // (the drawing of a char's bits in place of a short's can shorten the
+    // page, and so move the row under a press that came before it)
+    await page.waitFor(() => /\n0008 {2}0A +char\n/.test(document.getElementById('writer-bytes').textContent));
     await page.click({ role: 'button', name: 'Move row 2 up' });
     await page.waitFor(() => document.getElementById('writer-bytes').textContent.startsWith('0000  0A'));
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
