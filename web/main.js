@@ -634,6 +634,7 @@ if (missing) {
   announce($('page-problem'), say('missingFeature', { feature: missing }));
 } else {
   folder.ready.then(() => {
+    performance.mark('mostrabyte:folder ready');
     renderFiles();
     document.body.dataset.folderReady = 'true';
   });
@@ -646,3 +647,5 @@ if (missing) {
     (error) => announce($('page-problem'), say('startFailed', { reason: String(error?.message ?? error) })),
   );
 }
+performance.mark('mostrabyte:script done');
+requestAnimationFrame(() => performance.mark('mostrabyte:first frame'));

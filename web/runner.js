@@ -65,7 +65,8 @@ function terminal(limit, onFirst = null) {
 // reached limit, or standard error its own (and the program was ended
 // there), a thrown error's text,
 // and what it changed in the folder: the files written (name to bytes) and
-// the names removed.
+// the names removed; and when its instance was being made (from, to: ms
+// since the epoch).
 export async function run(module, name, args, files, { environment, limit, errorLimit, onFirst }) {
   const stdout = terminal(limit, onFirst);
   const stderr = terminal(errorLimit);
@@ -84,9 +85,11 @@ export async function run(module, name, args, files, { environment, limit, error
   ];
   // The library's own logging off: it would fill the browser's console.
   const shim = new WASI([name, ...args], environment, fds, { debug: false });
+  const making = performance.timeOrigin + performance.now();
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: shim.wasiImport,
   });
+  const instantiated = [making, performance.timeOrigin + performance.now()];
   let status = null;
   let cut = false;
   let errorCut = false;
@@ -104,5 +107,6 @@ export async function run(module, name, args, files, { environment, limit, error
     if (inode instanceof MemoryFile && inode.data !== before.get(file)) written.set(file, inode.data);
   }
   const removed = [...before.keys()].filter((file) => !(contents.get(file) instanceof MemoryFile));
-  return { stdout: stdout.result(), stderr: stderr.result(), status, cut, errorCut, error, written, removed };
+  return { stdout: stdout.result(), stderr: stderr.result(), status, cut, errorCut, error, written, removed,
+    instantiated };
 }

@@ -47,7 +47,8 @@ async function runOne(message, reply) {
   const output = { ...result.stdout, blockSize: BLOCK };
   const stderr = { ...result.stderr, blockSize: BLOCK };
   const index = indexOutput(output, labels);
-  const phases = [[`run ${name}`, started, ran], [`index ${name}`, ran, now()]];
+  const phases = [[`instance of ${name}`, ...result.instantiated], [`run ${name}`, started, ran],
+    [`index ${name}`, ran, now()]];
   const written = [...result.written];
   // The line feeds of the file that the page explains, found here, off the
   // page's thread.
