@@ -71,11 +71,30 @@ function quickUser() {
   document.addEventListener('DOMContentLoaded', () => seen.observe(document.body, { attributes: true }));
 }
 
+// Waits until the engine draws the page at its frame rate (five frames in a
+// row, each within 50 ms of the last). WebKitGTK on a machine without a GPU
+// (software GL, as under Xvfb) draws a frame at the start, then none for
+// about a second while its compositor starts; a Run pressed then shows
+// its output only once the compositor is there, whatever the page does.
+const drawnSteadily = (tab) => tab.evaluate(() => new Promise((done) => {
+  let last = performance.now();
+  let steady = 0;
+  const frame = () => {
+    const now = performance.now();
+    steady = now - last < 50 ? steady + 1 : 0;
+    last = now;
+    if (steady >= 5) done(null);
+    else requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}));
+
 // The page in a fresh profile, with file put in its folder as
-// File_NI_NegInt.dat.
-async function openWithFile(browser, file) {
+// File_NI_NegInt.dat; with drawn, once the engine draws the page steadily.
+async function openWithFile(browser, file, { drawn = false } = {}) {
   const tab = await browser.open(page);
   await tab.waitFor(() => document.body.dataset.ready === 'true');
+  if (drawn) await drawnSteadily(tab);
   await tab.upload('#upload-file', file);
   await tab.choose('#upload-name', 'File_NI_NegInt.dat');
   await tab.click('#upload');
@@ -113,6 +132,7 @@ for (const engine of engines) {
     continue;
   }
   const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
+    soon: [],
     choosing: [], back: [], phases: {}, timed: false, keystroke: [] };
   results[engine] = r;
   try {
@@ -133,9 +153,11 @@ for (const engine of engines) {
     }
     writeFileSync(file, bytes);
     const rates = browser.engine === 'chromium' ? [1, 4] : [1];
-    for (const rate of wanted('large') ? rates : []) {
+    // Run pressed once the page is drawn; and, at the CPU's own speed, at
+    // once after the file is in (no later than a second after opening).
+    for (const [rate, drawn] of wanted('large') ? [...rates.map((rate) => [rate, true]), [1, false]] : []) {
       for (let i = 0; i < Math.max(3, rounds >> 1); i++) {
-        const tab = await openWithFile(browser, file);
+        const tab = await openWithFile(browser, file, { drawn });
         if (tab.throttle) await tab.throttle(rate);
         const pressed = await tab.evaluate(() => {
           document.getElementById('selection').value = '15';
@@ -147,6 +169,11 @@ for (const engine of engines) {
           !document.body.dataset.running, null, { timeout: 120000 });
         const first = Number(await tab.evaluate(() => document.body.dataset.firstShownAt));
         const longest = await tab.longestTaskSince(pressed);
+        if (!drawn) {
+          r.soon.push(first - pressed);
+          await tab.close();
+          continue;
+        }
         r.large[rate].first.push(first - pressed);
         if (longest !== null) {
           r.timed = true;
@@ -267,6 +294,7 @@ console.log(`${''.padEnd(46)}${measured.map((e) => e.padStart(12)).join('')}`);
 row('2. opening to Preparadati\'s output', (r) => ms(median(r.generated)));
 row('   opening to Mostrabyte 5\'s output (< 150)', (r) => ms(median(r.dumped)));
 row('4. 5 MiB as 15, Run to first screen (< 250)', (r) => ms(median(r.large[1].first)));
+row('   the same, Run as soon as the file is in', (r) => ms(median(r.soon)));
 row('   longest main-thread task (< 50; 0: none)', (r) => (r.timed ? ms(median(r.large[1].longest)) : 'not timed'));
 row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
