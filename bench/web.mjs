@@ -5,7 +5,8 @@
 // its navigation start, with the buttons pressed from inside the page the
 // moment they can be; beside it, the same two commands run natively, for
 // scale. Then a learner's file of 5 MiB as 15: from pressing Run to the first
-// screen of output (goal: under 250 ms). Where the engine times long tasks
+// screen of output (goal: under 250 ms), on a page that the engine draws,
+// and pressed as soon as the file is in. Where the engine times long tasks
 // (Chromium), the longest task of the page's main thread over the whole run
 // (goal: under 50 ms; at four times slower a CPU, which Chromium alone can
 // make, under 100 ms). A keystroke in the writer with a row of 10,000
