@@ -142,6 +142,8 @@ for (const engine of engines) {
       await tab.waitFor(() => document.body.dataset.ran === 'Mostrabyte 5');
       r.generated.push(await tab.evaluate(() => window.generatedAt));
       r.dumped.push(Number(await tab.evaluate(() => document.body.dataset.shownAt)));
+      // (and the frame that draws it, which WebKit without a GPU draws late)
+      await tab.waitFor(() => performance.getEntriesByName('mostrabyte:frame of Mostrabyte 5').length > 0);
       // Where the time went: each phase's end, from the navigation's start
       // (the page's parsing, then the page's own marks and the worker's).
       const ends = await tab.evaluate(() => [

@@ -343,6 +343,8 @@ function present(showing, taught = { kind: null }) {
     if (final) {
       document.body.dataset.ran = run.commandLine;
       document.body.dataset.shownAt = performance.now().toFixed(1);
+      // (the frame that draws it, for the timeline)
+      requestAnimationFrame(() => performance.mark(`mostrabyte:frame of ${run.commandLine}`));
     } else {
       document.body.dataset.firstShownAt = performance.now().toFixed(1);
     }
