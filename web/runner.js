@@ -17,6 +17,10 @@ import {
 export const BLOCK = 4 << 20;
 
 
+// A moment on the clock that the page and its worker share: ms since the
+// epoch.
+export const now = () => performance.timeOrigin + performance.now();
+
 // What a terminal hands on first, before the program ends: enough for the
 // first screens of output.
 export const FIRST = 16 << 10;
@@ -85,11 +89,11 @@ export async function run(module, name, args, files, { environment, limit, error
   ];
   // The library's own logging off: it would fill the browser's console.
   const shim = new WASI([name, ...args], environment, fds, { debug: false });
-  const making = performance.timeOrigin + performance.now();
+  const making = now();
   const instance = await WebAssembly.instantiate(module, {
     wasi_snapshot_preview1: shim.wasiImport,
   });
-  const instantiated = [making, performance.timeOrigin + performance.now()];
+  const instantiated = [making, now()];
   let status = null;
   let cut = false;
   let errorCut = false;

@@ -5,12 +5,12 @@
 // itself, through globalThis.mostrabyteWorker.
 import { lineFeeds } from './item-map.js';
 import { indexOutput } from './output-index.js';
-import { BLOCK, run } from './runner.js';
+import { BLOCK, now, run } from './runner.js';
 
 const compiled = {};
 // When this script began to run: the worker's own start, for the page's
 // timeline.
-const begun = performance.timeOrigin + performance.now();
+const begun = now();
 
 // base64 text of gzip-compressed bytes, back to the bytes. They are written
 // into the inflater itself: a Blob's stream cannot be read in a worker of
@@ -79,9 +79,6 @@ async function runOne(message, reply) {
     ].filter((buffer, i, all) => all.indexOf(buffer) === i),
   );
 }
-
-// A moment on the clock that the page shares: ms since the epoch.
-const now = () => performance.timeOrigin + performance.now();
 
 // Answers one message through reply(message, transfer). Its phases (name,
 // start, end) go with the answer, for the page to mark.
