@@ -12,7 +12,10 @@
 //
 // open() copies the page alone into an empty folder and opens it from there;
 // each open() is a fresh profile, with nothing stored; init functions run
-// before the page's own script, on every load.
+// before the page's own script, on every load. MOSTRABYTE_DEVICE_SCALE, where
+// set, is Chromium's device scale factor (1.25: a laptop's screen), so that
+// the cases can be run as on another machine's screen, as FONTCONFIG_FILE
+// gives them another machine's fonts.
 import { execFileSync, spawn } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync,
   writeFileSync } from 'node:fs';
@@ -271,6 +274,8 @@ const CHROMIUM_QUIET = [
 ];
 
 async function puppeteerBrowser(engine, executable, nodeModules) {
+  const scale = Number(process.env.MOSTRABYTE_DEVICE_SCALE || 1);
+  const sized = (viewport) => (engine === 'chromium' ? { ...viewport, deviceScaleFactor: scale } : viewport);
   const puppeteer = createRequire(join(resolve(nodeModules), 'noop.js'))('puppeteer-core');
   const folders = [];
   const launched = new Map(); // locale → browser process
@@ -331,7 +336,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       async upload(target, path) {
         await (await page.element(target)).uploadFile(path);
       },
-      setViewport: (width, height) => tab.setViewport({ width, height }),
+      setViewport: (width, height) => tab.setViewport(sized({ width, height })),
       reload: () => tab.reload(),
       async newTab() {
         const other = await context.newPage();
@@ -396,7 +401,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       const browser = await launchFor(locale);
       const context = await browser.createBrowserContext();
       const tab = await context.newPage();
-      await tab.setViewport(viewport);
+      await tab.setViewport(sized(viewport));
       if (engine === 'chromium') {
         await tab.setOfflineMode(true);
         // The Clipboard API, granted as a user grants it.

@@ -37,7 +37,9 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 // of types is held from the start);
 // workerFault, a worker whose first result cannot be posted (as a result
 // that cannot be cloned); refuseWrites, the browser's storage refusing
-// every write while window.driverRefuseWrites is set (as at its quota).
+// every write while window.driverRefuseWrites is set, as a browser does at
+// its quota: the request fails, and its transaction is aborted with a
+// QuotaExceededError.
 function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }) {
   if (limit) window.mostrabyteOutputLimit = limit;
   if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
@@ -84,14 +86,39 @@ function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }
   if (refuseWrites) {
     const put = IDBObjectStore.prototype.put;
     IDBObjectStore.prototype.put = function refusing(...args) {
-      if (window.driverRefuseWrites) throw new DOMException('the quota is reached', 'QuotaExceededError');
-      return put.apply(this, args);
+      const made = put.apply(this, args);
+      if (window.driverRefuseWrites) {
+        const { transaction } = this;
+        const quota = new DOMException('the quota is reached', 'QuotaExceededError');
+        Object.defineProperty(transaction, 'error', { get: () => quota, configurable: true });
+        made.addEventListener('success', (event) => {
+          event.stopImmediatePropagation();
+          if (transaction.error === quota) transaction.abort();
+        }, { once: true });
+      }
+      return made;
     };
   }
 }
 
-// The pages a case opened: each is checked at the end.
+// The pages a case opened: each is checked as it is closed, and those still
+// open at the end: it asked the network for nothing (and its security
+// policy refused nothing), and threw nothing.
 const opened = [];
+async function checkClean(tab) {
+  assert.deepEqual(await tab.requests(), [], 'the page made requests');
+  assert.deepEqual(await tab.errors(), [], 'the page threw');
+}
+function checked(page) {
+  opened.push(page);
+  const { close, newTab } = page;
+  page.close = async () => {
+    await checkClean(page);
+    await close();
+  };
+  page.newTab = async () => checked(await newTab());
+  return page;
+}
 // The browser's language is English unless a case asks for another; limit,
 // if given, is the page's output limit, without the names of the APIs that
 // the browser is to lack, compileFails the reason WebAssembly's compiler
@@ -101,19 +128,22 @@ async function openPage(browser, viewport = { width: 1024, height: 900 }, locale
     refuseWrites = false } = {}) {
   const page = await browser.open(pagePath, { viewport, locale,
     init: [[setUp, { limit, without, compileFails, hold, workerFault, refuseWrites }]] });
-  opened.push(page);
+  checked(page);
   if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
   return page;
 }
 
-// Runs a command through the page and waits until the console shows it.
+// Runs a command through the page and waits until the console shows it,
+// and everything of it is drawn: its jumps, summary and explanation.
 async function press(page, target, commandLine) {
   const before = await page.evaluate(() => document.body.dataset.shownAt ?? '');
   await page.click(target);
-  await page.waitFor(([line, earlier]) => document.body.dataset.ran === line &&
-    (document.body.dataset.shownAt ?? '') !== earlier && !document.body.dataset.running,
-  [commandLine, before], { timeout: 90000 });
+  await settled(page, commandLine, before);
 }
+const settled = (page, commandLine, before = null) => page.waitFor(([line, earlier]) =>
+  document.body.dataset.settled === line && document.body.dataset.ran === line &&
+  (earlier === null || (document.body.dataset.shownAt ?? '') !== earlier) && !document.body.dataset.running,
+[commandLine, before], { timeout: 90000 });
 // Waits until the folder's changes in the tab are kept in storage (so that
 // another tab can read them, and closing or reloading drops none).
 const kept = (tab) => tab.waitFor(() => !document.body.dataset.writing);
@@ -206,6 +236,11 @@ async function clickText(page, text, nth = 0) {
   }, [text, nth]);
   await page.clickAt(x, y);
 }
+
+// Waits until the console's own font is loaded and in use: measured before,
+// the text has the fallback's metrics.
+const fontInUse = (page) => page.waitFor(() => document.fonts.status === 'loaded' &&
+  [...document.fonts].some((face) => face.family.replace(/"/g, '') === 'Console' && face.status === 'loaded'));
 
 // The marks drawn over the output: [line, column, kind].
 async function marks(page) {
@@ -313,6 +348,7 @@ const CASES = {
   // 0xF0 has a glyph that can be seen.
   async 'table-columns'(page) {
     await select(page, 99);
+    await fontInUse(page);
     const lefts = await page.evaluate(() => {
       const node = document.querySelector('#stdout .lines').firstChild;
       const lines = node.textContent.split('\n');
@@ -426,29 +462,36 @@ const CASES = {
     await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-generator');
     await page.press('Enter');
-    await page.waitFor(() => document.body.dataset.ran === 'Preparadati');
+    await settled(page, 'Preparadati');
     await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'selection');
     await page.press('ArrowDown');  // from 5 to 6
     await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'run-selection');
     await page.press('Space');
-    await page.waitFor(() => document.body.dataset.ran === 'Mostrabyte 6');
+    await settled(page, 'Mostrabyte 6');
     assert.equal(await panel(page).stdout(), golden('dump-6.out'));
     await page.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'argument');
     await page.press('Control+A');
     await page.type('99');
     await page.press('Enter');
-    await page.waitFor(() => document.body.dataset.ran === 'Mostrabyte 99');
+    await settled(page, 'Mostrabyte 99');
     assert.equal(await panel(page).stdout(), drawn(expected('table.utf8.out')));
   },
 
   // On a phone 375 pixels wide every control stays on the screen (the
   // writer's too, with a float's bits shown); only the console's panel
-  // scrolls sideways.
+  // scrolls sideways. Layout is in fractions of a pixel, and how a text
+  // wraps depends on the machine's fonts: each edge is compared with a
+  // pixel of slack, against the viewport as the engine gives it, and each
+  // height in whole pixels.
   async 'phone-width'(page, browser) {
     const phone = await openPage(browser, { width: 375, height: 740 });
+    const viewport = await phone.evaluate(() =>
+      [document.documentElement.clientWidth, document.documentElement.clientHeight]);
+    const [width, height] = viewport;
+    const slack = 1;
     // A missing file: every line of standard error readable on the screen,
     // and the run's first line in view.
     await select(phone, 5);
@@ -457,12 +500,14 @@ const CASES = {
       range.selectNodeContents(document.getElementById('stderr'));
       return [...range.getClientRects()].map((r) => [r.left, r.right]);
     });
-    assert.ok(rects.length >= 2 && rects.every(([l, r]) => l >= 0 && r <= 375), JSON.stringify(rects));
+    assert.ok(rects.length >= 2 && rects.every(([l, r]) => l > -slack && r < width + slack),
+      `${JSON.stringify(rects)} in ${width}`);
     const prompt = await phone.box('#command-line');
-    assert.ok(prompt.y >= 0 && prompt.y + prompt.height <= 740, `the command line at ${prompt.y}`);
+    assert.ok(prompt.y > -slack && prompt.y + prompt.height < height + slack,
+      `the command line at ${prompt.y} to ${prompt.y + prompt.height} of ${height}`);
     const small = await phone.evaluate(() =>
       [...document.querySelectorAll('button, select, input, a')]
-        .filter((e) => e.getClientRects().length && e.getBoundingClientRect().height < 24)
+        .filter((e) => e.getClientRects().length && Math.round(e.getBoundingClientRect().height) < 24)
         .map((e) => e.id || e.textContent));
     assert.deepEqual(small, []);
     await generate(phone);
@@ -474,18 +519,18 @@ const CASES = {
     await phone.waitFor(() => document.querySelector('#writer-bits .bit') !== null);
     const smallInWriter = await phone.evaluate(() =>
       [...document.querySelectorAll('.writer button, .writer select, .writer input')]
-        .filter((e) => e.getClientRects().length && e.getBoundingClientRect().height < 24)
+        .filter((e) => e.getClientRects().length && Math.round(e.getBoundingClientRect().height) < 24)
         .map((e) => e.id || e.textContent));
     assert.deepEqual(smallInWriter, []);
     const overflow = await phone.evaluate(() => document.documentElement.scrollWidth);
-    assert.ok(overflow <= 375, `the page is ${overflow} pixels wide`);
-    const outside = await phone.evaluate(() =>
+    assert.ok(overflow < width + slack, `the page is ${overflow} pixels wide, its viewport ${width}`);
+    const outside = await phone.evaluate(([w, s]) =>
       [...document.querySelectorAll('button, select, input, a, label')]
         .filter((e) => {
           const box = e.getBoundingClientRect();
-          return box.width > 0 && (box.left < 0 || box.right > 375);
+          return box.width > 0 && (box.left <= -s || box.right >= w + s);
         })
-        .map((e) => e.id || e.textContent.trim()));
+        .map((e) => e.id || e.textContent.trim()), [width, slack]);
     assert.deepEqual(outside, []);
     // The table whole, its last column within what the panel scrolls to;
     // the folder's table within the page.
@@ -498,8 +543,8 @@ const CASES = {
       return { text: range.getBoundingClientRect().width, reachable: out.scrollWidth, files: files.right,
         page: document.documentElement.clientWidth };
     });
-    assert.ok(widths.text <= widths.reachable + 0.5, `the table is ${widths.text} pixels wide, its panel scrolls to ${widths.reachable}`);
-    assert.ok(widths.files <= widths.page, `the folder's table ends at ${widths.files} of ${widths.page}`);
+    assert.ok(widths.text < widths.reachable + slack, `the table is ${widths.text} pixels wide, its panel scrolls to ${widths.reachable}`);
+    assert.ok(widths.files < widths.page + slack, `the folder's table ends at ${widths.files} of ${widths.page}`);
     if (screenshot) await phone.screenshot(screenshot);
   },
 
@@ -1202,10 +1247,7 @@ try {
 try {
   const page = await openPage(browser);
   await run(page, browser);
-  for (const tab of opened.filter((t) => !t.closed)) {
-    assert.deepEqual(await tab.requests(), [], 'the page made requests');
-    assert.deepEqual(await tab.errors(), [], 'the page threw');
-  }
+  for (const tab of opened.filter((t) => !t.closed)) await checkClean(tab);
   console.log(`${testCase} in ${engine}: passed`);
 } finally {
   await browser.close();

@@ -12,7 +12,8 @@
 // once the folder's kept files are there; body[data-state] what the
 // status line says (none, running, ended, stopped, failed);
 // body[data-taught], the command line of the output whose items can be
-// chosen; window.mostrabyteOutput(), the bytes of the standard output
+// chosen; body[data-settled], the command line of the run shown once
+// everything of it is drawn (its output, jumps, summary and explanation); window.mostrabyteOutput(), the bytes of the standard output
 // shown; window.mostrabyteChoose(line, column),
 // an item chosen as by a click. A test may set
 // window.mostrabyteOutputLimit before the page's script runs.
@@ -320,6 +321,7 @@ function endedText(showing) {
 // summary and the teacher's map take tasks of their own, so that none
 // keeps the page busy long) is dropped if another showing came meanwhile.
 function present(showing, taught = { kind: null }) {
+  delete document.body.dataset.settled;
   if (saved && saved.output !== showing.output) letGo();
   const { run, output, complete } = showing;
   const result = complete ? run.result : null;
@@ -361,10 +363,17 @@ function present(showing, taught = { kind: null }) {
         : say('summary', { command: run.commandLine, count: lines, status: result.status }),
       $('stderr').textContent.trim(),
     ].filter(Boolean).join(' ');
-    if (!complete) return;
+    const settled = () => {
+      document.body.dataset.settled = run.commandLine;
+    };
+    if (!complete) {
+      settled();
+      return;
+    }
     setTimeout(later(() => {
       teacher.show(taught.kind, taught.selection, taught.data, taught.feeds);
       document.body.dataset.taught = run.commandLine;
+      settled();
     }), 0);
   });
   // (A short output at once, with no frame to wait for.)

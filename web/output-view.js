@@ -46,9 +46,8 @@ export function shownText(bytes) {
   return decoder.decode(bytes).replaceAll('\u00ad', '\u2010');
 }
 
-// element: the focusable region. Returns { show(output, index), lineCount(),
-// scrollToLine(line), visibleLines(), setMarks(marks), onPoint(fn),
-// refresh() }. A mark is { line, column, length, kind }: a box drawn over
+// element: the focusable region. Returns { show(output, index),
+// scrollToLine(line), visibleLines(), setMarks(marks), onPoint(fn) }. A mark is { line, column, length, kind }: a box drawn over
 // those characters, of class "mark-KIND"; onPoint's fn gets the line and
 // column of a click.
 export function createOutputView(element) {
@@ -124,11 +123,17 @@ export function createOutputView(element) {
     if (!frame) frame = requestAnimationFrame(draw);
   };
   element.addEventListener('scroll', schedule, { passive: true });
-  window.addEventListener('resize', () => {
+  // Measured anew where the lines' metrics may have changed: a resize, and
+  // the console's font coming into use (lines drawn before it was loaded
+  // had the fallback's, and marks and clicks would keep them).
+  const remeasure = () => {
     lineHeight = 0;
+    charWidth = 0;
     drawn = '';
     schedule();
-  });
+  };
+  window.addEventListener('resize', remeasure);
+  document.fonts?.addEventListener?.('loadingdone', remeasure);
 
   // Ctrl+A (Cmd+A) within the output selects the output alone: the lines
   // drawn, which Copy and Save complete for the whole.
@@ -176,12 +181,10 @@ export function createOutputView(element) {
       element.scrollLeft = 0;
       draw();
     },
-    lineCount: () => (index ? index.lineCount : 0),
     scrollToLine(line) {
       if (!lineHeight) measure();
       element.scrollTop = scrollTopOf(line, element.clientHeight, lineHeight, index.lineCount);
       draw();
     },
-    refresh: draw,
   };
 }

@@ -5,7 +5,7 @@
 // nothing of an older run reaches what the console shows, saves, copies,
 // prints, jumps to, explains or announces. Pure: no DOM, tested under Node.
 //
-// A run: { id, commandLine, meta, phase, result, error } with phase one of
+// A run: { id, commandLine, phase, result, error } with phase one of
 // 'running', 'ended' (result: what the program gave), 'stopped', 'failed'
 // (error: why). What the console shows is a showing: { run, output,
 // complete }, a new object on every change, so that work put off for one
@@ -36,10 +36,10 @@ export function createRuns() {
     // Whether work put off for a showing may still draw it.
     current: (view) => view !== null && view === shown,
     // A new run, or null where one runs already (a second press is never
-    // a second run). meta is the caller's own (what the run reads).
-    start(commandLine, meta = {}) {
+    // a second run).
+    start(commandLine) {
       if (running) return null;
-      running = { id: nextId++, commandLine, meta, phase: 'running', result: null, error: null };
+      running = { id: nextId++, commandLine, phase: 'running', result: null, error: null };
       return running;
     },
     // The first screens of the run that runs: output is what had reached

@@ -367,8 +367,6 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
       if (chosen) choose(chosen);
       else if (map || table) body.replaceChildren(paragraph(say('explainHint')));
     },
-    // For the test contract: the chosen item's first line and column.
-    chosenPlace: () => (map && chosen ? placeOf(map, chosen.section, chosen.index) : null),
     // A jump: the cursor on the first item of the section that starts at
     // line (the dump's first item for the top, its last for the end).
     jumpTo(line, where) {

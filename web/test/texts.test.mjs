@@ -1,7 +1,7 @@
 // The page's texts: both languages have the same keys, every key that the
 // page names is there, and the language is chosen as the browser prefers.
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { chooseLanguage, LANGUAGES, t, TEXTS } from '../texts.js';
 
@@ -13,15 +13,33 @@ test('both languages have the same texts, none empty', () => {
   }
 });
 
-test('every text that the page and its script name is in the table', () => {
-  const sources = ['index.html', 'main.js', 'teach.js'].map((name) =>
-    readFileSync(new URL(`../${name}`, import.meta.url), 'utf8')).join('\n');
+// Every module of the page, and the page itself.
+const pageDir = new URL('../', import.meta.url);
+const sources = [...readdirSync(pageDir).filter((name) => name.endsWith('.js')), 'index.html']
+  .map((name) => [name, readFileSync(new URL(name, pageDir), 'utf8')]);
+
+test('every text that the page and its modules name is in the table', () => {
+  const all = sources.map(([, text]) => text).join('\n');
   const named = [
-    ...[...sources.matchAll(/data-(?:text|html|label)="(\w+)"/g)].map((m) => m[1]),
-    ...[...sources.matchAll(/\b(?:say\(|t\(language, )'(\w+)'/g)].map((m) => m[1]),
+    ...[...all.matchAll(/data-(?:text|html|label)="(\w+)"/g)].map((m) => m[1]),
+    ...[...all.matchAll(/\b(?:say\(|t\(language, )'(\w+)'/g)].map((m) => m[1]),
+    // (a choice between two texts: say(x ? 'a' : 'b'))
+    ...[...all.matchAll(/\bsay\([^;()]*?\?\s*'(\w+)'\s*:\s*'(\w+)'/g)].flatMap((m) => [m[1], m[2]]),
   ];
-  assert.ok(named.length > 20);
+  assert.ok(named.length > 100, `${named.length} texts named`);
   for (const key of named) assert.ok(key in TEXTS.en, `no text ${key}`);
+});
+
+// A text's key is a word in camel case, as are its keys kept in tables
+// (the kinds of a real, the fields of its bits, the errors of a value):
+// every such word in the modules is a text, but for these.
+const NOT_TEXTS = new Set(['pageUp', 'pageDown', 'kB', 'floatComplex', 'doubleComplex']);
+test('every word that looks like a text key in the modules is in the table', () => {
+  for (const [name, text] of sources.filter(([file]) => file.endsWith('.js'))) {
+    for (const [, word] of text.matchAll(/'([a-z]\w*[A-Z]\w*)'/g)) {
+      assert.ok(word in TEXTS.en || NOT_TEXTS.has(word), `${name}: no text ${word}`);
+    }
+  }
 });
 
 test('Italian where the browser puts it before English; a saved choice first', () => {
