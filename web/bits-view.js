@@ -3,21 +3,15 @@
 // bits from the most significant, coloured by field, each a button that
 // flips it (the arrows, Home and End move between them); and the same
 // bytes read as each C type.
-import { hex2 } from './explain.js';
-import { bitsOf, TYPES, valueText } from './writer.js';
+import { hex2, signed } from './format.js';
+import { bitsOf, flipBit, TYPES, valueText } from './writer.js';
 
 const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
   value: 'writerFieldValue' };
 
-// A number with the minus sign (U+2212) in place of the hyphen.
-export const signed = (n) => String(n).replace(/^-/, '\u2212');
-const SUPERSCRIPTS = { '-': '\u207b', 0: '\u2070', 1: '\u00b9', 2: '\u00b2', 3: '\u00b3', 4: '\u2074', 5: '\u2075',
-  6: '\u2076', 7: '\u2077', 8: '\u2078', 9: '\u2079' };
-// An exponent as superscript: the ⁻⁷ of 10⁻⁷.
-export const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c] ?? c).join('');
-
-// bytes as typeName's bits: a group of buttons; onFlip(i) flips bit i of
-// the picture (0: the most significant). say: the page's words.
+// bytes as typeName's bits: a group of buttons; onFlip(i, flipped) is told
+// of a press on bit i of the picture (0: the most significant), with the
+// bytes as that bit flipped makes them. say: the page's words.
 export function bitsPicture(bytes, typeName, say, onFlip) {
   const all = bitsOf(bytes, typeName);
   const box = document.createElement('div');
@@ -46,7 +40,7 @@ export function bitsPicture(bytes, typeName, say, onFlip) {
     element.className = `bit field-${field}`;
     element.dataset.bit = String(i);
     element.tabIndex = i === 0 ? 0 : -1;
-    element.addEventListener('click', () => onFlip(i));
+    element.addEventListener('click', () => onFlip(i, flipBit(bytes, i)));
     element.addEventListener('keydown', (event) => {
       const to = { ArrowLeft: i - 1, ArrowRight: i + 1, Home: 0, End: count - 1 }[event.key];
       if (to === undefined) return;

@@ -3,6 +3,7 @@
 // from the program's text: the page then holds the item text computed here
 // to the program's own. Pure, in no language: texts.js words the facts.
 import { fixedSix, sectionName } from './dump-layout.js';
+import { exactDecimal, hex2, hexBytes } from './format.js';
 
 const CONTROL_NAMES = [
   'NUL', 'SOH', 'STX', 'ETX', 'EOT', 'ENQ', 'ACK', 'BEL', 'BS', 'HT', 'LF', 'VT', 'FF', 'CR',
@@ -10,24 +11,10 @@ const CONTROL_NAMES = [
   'FS', 'GS', 'RS', 'US',
 ];
 
-export const hex2 = (b) => b.toString(16).toUpperCase().padStart(2, '0');
-// Bytes as two hexadecimal digits each, a space between: 43 49 41 4F.
-export const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
-
 // The name of a control byte (0x00-0x1F and 0x7F), or null.
 export function controlName(code) {
   if (code < 0x20) return CONTROL_NAMES[code];
   return code === 0x7f ? 'DEL' : null;
-}
-
-// The exact decimal value of mantissa · 2^power, as text.
-export function exactDecimal(mantissa, power) {
-  if (power >= 0) return (mantissa << BigInt(power)).toString();
-  const places = -power;
-  const digits = (mantissa * 5n ** BigInt(places)).toString().padStart(places + 1, '0');
-  const whole = digits.slice(0, digits.length - places);
-  const fraction = digits.slice(digits.length - places).replace(/0+$/, '');
-  return fraction ? `${whole}.${fraction}` : whole;
 }
 
 // A binary32 taken apart: sign, exponent field, fraction field, its class,

@@ -75,13 +75,17 @@ export function createRuns() {
 }
 
 // What the status line says: 'running' while a program runs; otherwise of
-// the run shown: its exit status (null where it did not end by itself),
-// 'stopped' or 'failed'; 'none' before any run.
+// the run shown: its exit status, 'trapped' where it ended with an error
+// of its own (a trap: no exit status), 'stopped' or 'failed'; 'none' before
+// any run.
 export function statusOf(runs) {
   if (runs.running()) return { state: 'running' };
   const view = runs.shown();
   if (!view) return { state: 'none' };
   const { run } = view;
-  if (run.phase === 'ended') return { state: 'ended', status: run.result.status };
+  if (run.phase === 'ended') {
+    return run.result.error ? { state: 'trapped', error: run.result.error }
+      : { state: 'ended', status: run.result.status };
+  }
   return { state: run.phase };
 }

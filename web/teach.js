@@ -4,12 +4,13 @@
 // every section that read the same bytes marked. For the character table,
 // what each cell is. Every value comes from the file's bytes (explain.js),
 // and is held to the program's own item; a mismatch shows as a warning.
-import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
+import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { catalog } from './catalog.js';
+import { button, paragraph } from './dom.js';
 import { itemText, sectionName } from './dump-layout.js';
-import { controlName, explainItem, fileHolds, hex2, hexBytes, restOf } from './explain.js';
+import { controlName, explainItem, fileHolds, restOf } from './explain.js';
+import { hex2, hexBytes, powerOfTen, signed, superscript } from './format.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
-import { flipBit } from './writer.js';
 
 // The table's cells: rows of columns, from firstCode on, the first on line
 // firstLine, each at firstColumn + cellWidth times its column.
@@ -21,31 +22,26 @@ const cellMark = (cell, kind) =>
 const SHOWN_FOR = { all: 'sShownAll', Preparadati: 'sShownPreparadati', user: 'sShownUser' };
 // The selection numbers of each writer's files, from the catalog.
 const numbersOf = (writer) => catalog.selections.filter((s) => s.writtenBy === writer).map((s) => s.number);
-// A power of ten as the panel writes it: 1.25 × 10¹.
-const powerOfTen = (x) => x.toExponential(2)
-  .replace(/e([+-]?)(\d+)$/, (m, s, d) => ` × 10${superscript((s === '-' ? '-' : '') + d)}`);
 
 // The C type that each section's reading is.
 const READING_TYPES = { u8: 'unsigned char', i8: 'signed char', char: 'char', i16: 'short', i32: 'int', f32: 'float' };
 
-// elements: { body, holds, sections, panel, told } (told: where the
-// cursor's item is said to a screen reader, as it moves); view: the output
-// view; say: the page's words; lineText(line): the text of an output line
-// as shown; rewrite(selection, offset, bytes): puts bytes into the file at
-// offset and runs the selection again.
-export function createTeacher({ body, holds, sections, panel, told }, view, say, glyphs, lineText, rewrite) {
+// elements: { body, holds, sections, panel, told, output } (told: where
+// the cursor's item is said to a screen reader, as it moves; output: the
+// console's output, whose keys move the cursor); view: the output view;
+// language: the page's; glyphs: the home console's, by code.
+// Its event: onRewrite({ selection, offset, bytes, explained }), bits of
+// an item flipped and to be written into the file (explained: the file's
+// bytes as they were explained).
+export function createTeacher({ body, holds, sections, panel, told, output }, { view, language, glyphs }) {
+  const { say } = language;
   let map = null;
   let table = false;
+  let lineText = () => '';
   let cursor = null; // { section, index } or a table cell { row, column }
   let chosen = null;
   let changed = null; // the chosen item's bytes with bits flipped: { section, index, bytes }
-
-  const paragraph = (text, className) => {
-    const p = document.createElement('p');
-    p.textContent = text;
-    if (className) p.className = className;
-    return p;
-  };
+  const rewrites = [];
 
   function reset() {
     cursor = null;
@@ -56,8 +52,11 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
     view.setMarks([]);
   }
 
-  // A new output: a dump of data as selection, the table, or neither.
-  function show(kind, selection, data, feeds) {
+  // A new output: a dump of data as selection, the table, or neither
+  // (null); lineText(line) gives a line of the output as shown.
+  function show(taught) {
+    const { kind = null, selection, data, feeds } = taught ?? {};
+    lineText = taught?.lineText ?? (() => '');
     map = kind === 'dump' ? mapDump(catalog, selection, data, feeds) : null;
     table = kind === 'table';
     panel.hidden = !map && !table;
@@ -230,8 +229,8 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
     const heading = document.createElement('h4');
     heading.textContent = say('xBitsTitle', { type: READING_TYPES[facts.reading] });
     box.append(heading);
-    box.append(bitsPicture(bytes, READING_TYPES[facts.reading], say, (i) => {
-      changed = { section: chosen.section, index: chosen.index, bytes: flipBit(bytes, i) };
+    box.append(bitsPicture(bytes, READING_TYPES[facts.reading], say, (i, flipped) => {
+      changed = { section: chosen.section, index: chosen.index, bytes: flipped };
       explainChosen();
     }));
     if (!mine || hexBytes(bytes) === hexBytes(facts.bytes)) {
@@ -249,14 +248,11 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
     box.append(readingsTable(bytes, say, rows));
     const again = document.createElement('div');
     again.className = 'command-row';
-    const write = document.createElement('button');
-    write.type = 'button';
-    write.textContent = say('xRewrite', { n: map.selection });
-    write.addEventListener('click', () => rewrite(map.selection, facts.offset, bytes));
-    const back = document.createElement('button');
-    back.type = 'button';
-    back.textContent = say('xFlipsUndone');
-    back.addEventListener('click', () => {
+    const write = button(say('xRewrite', { n: map.selection }), null, () => {
+      const change = { selection: map.selection, offset: facts.offset, bytes, explained: map.data };
+      for (const rewrite of rewrites) rewrite(change);
+    });
+    const back = button(say('xFlipsUndone'), null, () => {
       changed = null;
       explainChosen();
       body.querySelector('.bit')?.focus();
@@ -358,14 +354,26 @@ export function createTeacher({ body, holds, sections, panel, told }, view, say,
     return true;
   }
 
+  output.addEventListener('keydown', (event) => {
+    if (key(event)) event.preventDefault();
+  });
+
+  // The page's language changed: the explanation anew.
+  language.onChange(() => {
+    words();
+    if (chosen) choose(chosen);
+    else if (map || table) body.replaceChildren(paragraph(say('explainHint')));
+  });
+
   return {
     show,
-    key,
-    // The page's language changed: the explanation anew.
-    redo() {
-      words();
-      if (chosen) choose(chosen);
-      else if (map || table) body.replaceChildren(paragraph(say('explainHint')));
+    onRewrite: (listener) => rewrites.push(listener),
+    // A rewrite refused: the file is not the one explained any more.
+    stale(name) {
+      body.querySelector('.stale')?.remove();
+      const warning = paragraph(say('xStale', { name, n: map?.selection ?? '' }), 'warning stale');
+      warning.setAttribute('role', 'alert');
+      body.querySelector('.bits .command-row')?.after(warning);
     },
     // A jump: the cursor on the first item of the section that starts at
     // line (the dump's first item for the top, its last for the end).

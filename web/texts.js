@@ -70,6 +70,10 @@ export const TEXTS = {
     statusRunning: 'running …',
     statusStopped: 'none: stopped',
     statusFailed: 'none: it could not run',
+    statusTrapped: 'none: it ended with an error',
+    trapped: '{command} ended with an error of its own ({error}), with no exit status: the console shows what it had written until then.',
+    summaryTrapped: '{command}: {count} lines, ended with an error ({error}).',
+    summaryTrappedOne: '{command}: 1 line, ended with an error ({error}).',
     cutNote: 'The page keeps the first {limit} of a program\'s output: the program was stopped there, and what follows is not shown.',
     errorCutNote: 'The page keeps the first {limit} of a program\'s standard error: the program was stopped there.',
     tooLarge: 'The dump of {file} will be up to {size}; the page keeps its first {limit}.',
@@ -85,6 +89,11 @@ export const TEXTS = {
     partlyKept: 'Not kept by the browser, and here only until the page is closed: {names}. The rest of the folder is kept in this browser\'s storage for the page, across reloads, and every tab of the page shares it.',
     notKeptFile: '{names} is here until the page is closed, but the browser would not keep it ({reason}).',
     notKeptFiles: '{names} are here until the page is closed, but the browser would not keep them ({reason}).',
+    notRemovedFile: 'The browser would not remove {names} from its storage ({reason}): it is still in the folder.',
+    notRemovedFiles: 'The browser would not remove {names} from its storage ({reason}): they are still in the folder.',
+    storageBlocked: 'Another tab with an older version of the page holds the browser\'s storage: close it, or reload it, and the folder will be read here.',
+    storageReleased: 'A newer version of the page was opened in another tab: this tab no longer keeps the folder. Reload it to go on with the folder kept.',
+    releasedNote: 'No longer kept by the browser in this tab (a newer version of the page is open in another): reload it.',
     undo: 'Undo',
     undone: 'Undone.',
     notKept: 'This browser gives the page no storage: the folder is lost when the page is closed.',
@@ -129,6 +138,7 @@ export const TEXTS = {
     xChanged: 'Changed: {bytes} in place of {was}, at offset {offset}; the file is not touched until you write it.',
     xRewrite: 'Write it into the file and run Mostrabyte {n} again',
     xFlipsUndone: 'Back to the file\'s bytes',
+    xStale: '{name} has changed since this item was explained: nothing was written. Run Mostrabyte {n} again to explain the file as it is now.',
     xProgram: 'The program shows {shown}: exactly what these bytes give.',
     xMismatch: 'Warning: the program shows {shown}, but these bytes give {printed}. This explanation does not match the program.',
     xRest: 'The rest of the file, {count} bytes from offset {from}, is not enough for a whole {section} item, so the {section} section leaves it out.',
@@ -316,6 +326,10 @@ export const TEXTS = {
     statusRunning: 'in esecuzione …',
     statusStopped: 'nessuno: interrotto',
     statusFailed: 'nessuno: non è stato possibile eseguirlo',
+    statusTrapped: 'nessuno: è terminato con un errore',
+    trapped: '{command} è terminato con un errore ({error}), senza stato d\'uscita: la console mostra ciò che aveva scritto fino a quel momento.',
+    summaryTrapped: '{command}: {count} righe, terminato con un errore ({error}).',
+    summaryTrappedOne: '{command}: 1 riga, terminato con un errore ({error}).',
     cutNote: 'La pagina conserva i primi {limit} dell\'output di un programma: il programma è stato interrotto a quel punto, e il resto non viene mostrato.',
     errorCutNote: 'La pagina conserva i primi {limit} dello standard error di un programma: il programma è stato interrotto a quel punto.',
     tooLarge: 'Il dump di {file} può arrivare a {size}; la pagina ne conserva solo i primi {limit}.',
@@ -331,6 +345,11 @@ export const TEXTS = {
     partlyKept: 'Non salvati dal browser, e qui solo finché la pagina non viene chiusa: {names}. Il resto della directory resta salvato nel browser per questa pagina, anche se la si ricarica, ed è condiviso da tutte le schede aperte su questa pagina.',
     notKeptFile: '{names} resta qui finché la pagina non viene chiusa, ma il browser non l\'ha salvato ({reason}).',
     notKeptFiles: '{names} restano qui finché la pagina non viene chiusa, ma il browser non li ha salvati ({reason}).',
+    notRemovedFile: 'Il browser non ha rimosso {names} dai dati salvati ({reason}): il file è ancora nella directory.',
+    notRemovedFiles: 'Il browser non ha rimosso {names} dai dati salvati ({reason}): i file sono ancora nella directory.',
+    storageBlocked: 'Un\'altra scheda con una versione precedente della pagina tiene occupati i dati salvati del browser: chiuderla o ricaricarla, e la directory verrà letta qui.',
+    storageReleased: 'In un\'altra scheda è stata aperta una versione più recente della pagina: questa scheda non salva più la directory. Ricaricarla per continuare a salvarla.',
+    releasedNote: 'In questa scheda la directory non viene più salvata dal browser (in un\'altra è aperta una versione più recente della pagina): ricaricarla.',
     undo: 'Annulla',
     undone: 'Annullato.',
     notKept: 'Questo browser non permette alla pagina di salvare dati: la directory va persa quando la pagina viene chiusa.',
@@ -375,6 +394,7 @@ export const TEXTS = {
     xChanged: 'Cambiato: {bytes} al posto di {was}, all\'offset {offset}; il file resta invariato finché non lo si scrive.',
     xRewrite: 'Scrivi nel file ed esegui di nuovo Mostrabyte {n}',
     xFlipsUndone: 'Torna ai byte del file',
+    xStale: '{name} è cambiato da quando questo elemento è stato spiegato: non è stato scritto nulla. Eseguire di nuovo Mostrabyte {n} per spiegare il file com\'è ora.',
     xProgram: 'Il programma mostra {shown}: è proprio il valore che si ricava da questi byte.',
     xMismatch: 'Attenzione: il programma mostra {shown}, ma da questi byte si ricava {printed}. Questa spiegazione non corrisponde al programma.',
     xRest: 'Il resto del file, {count} byte dall\'offset {from}, non basta per un elemento {section} completo, quindi la sezione {section} lo tralascia.',
@@ -522,6 +542,25 @@ export function chooseLanguage(preferred = [], saved = null) {
     if (LANGUAGES.includes(primary)) return primary;
   }
   return 'en';
+}
+
+// The page's language: code, say(key, params) in it, set(code) (remembered
+// through remember(code)), and onChange(fn), told of each change after the
+// page's own texts are in place.
+export function createLanguage(code, remember = () => {}) {
+  const listeners = [];
+  const language = {
+    code,
+    say: (key, params) => t(language.code, key, params),
+    set(next) {
+      if (!LANGUAGES.includes(next) || next === language.code) return;
+      language.code = next;
+      remember(next);
+      for (const listener of listeners) listener(next);
+    },
+    onChange: (listener) => listeners.push(listener),
+  };
+  return language;
 }
 
 // Puts the language's texts into the page under root, and its lang.

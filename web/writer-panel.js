@@ -3,9 +3,10 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
-import { bitsPicture, keepBitFocus, readingsTable, signed, superscript } from './bits-view.js';
-import { hexBytes } from './explain.js';
-import { cProgram, flipBit, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
+import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
+import { button, copyText } from './dom.js';
+import { hexBytes, signed, superscript } from './format.js';
+import { cProgram, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
   writeFile } from './writer.js';
 
 const LINE = 16; // bytes to a line of the file's bytes
@@ -14,13 +15,14 @@ const OPEN_LIMIT = 64 << 10; // the largest file opened as values
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
   infinity: 'writerKindInfinity', nan: 'writerKindNan' };
 
-// elements: the panel's own, by id (see index.html). catalog: the
-// selections; folder: the page's folder; say(key, params): a text of the
-// page's language; busy(): whether a program runs (nothing is written
-// then); runViewer(selection): runs Mostrabyte with it; copyText(text):
-// puts text on the clipboard, false where it could not.
-export function createWriterPanel(elements, { catalog, folder, say, busy, runViewer, copyText }) {
+// elements: the panel's own, by name (see main.js). catalog: the
+// selections; folder: the page's folder; language: the page's; busy():
+// whether a program runs (nothing is written then). Its event:
+// onRun(selection), Mostrabyte to be run on the file written.
+export function createWriterPanel(elements, { catalog, folder, language, busy }) {
   const { name, reader, source, sourceType, open, list, add, bytesView, bits, put, run, message, program, copy } = elements;
+  const { say } = language;
+  const runners = [];
   let rows = [];
   let nextId = 1;
   let chosen = { id: null, value: 0 };
@@ -78,15 +80,6 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
       update();
     });
     return select;
-  }
-
-  function button(text, label, onClick) {
-    const element = document.createElement('button');
-    element.type = 'button';
-    element.textContent = text;
-    if (label) element.setAttribute('aria-label', label);
-    element.addEventListener('click', onClick);
-    return element;
   }
 
   // Moves the row by step (−1 up, +1 down), keeping the focus on the
@@ -349,9 +342,8 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     update();
   }
 
-  function flip(i) {
+  function flip(i, flipped) {
     if (!shownBits) return;
-    const flipped = flipBit(shownBits.bytes, i);
     const { text } = valueText(flipped, shownBits.type);
     // (a NaN of its own has no constant in C that gives it)
     const again = readRow({ type: shownBits.type, text });
@@ -394,7 +386,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
 
   run.addEventListener('click', () => {
     const selection = selectionOf(name.value);
-    if (selection) runViewer(selection.number);
+    if (selection) for (const runner of runners) runner(selection.number);
   });
 
   add.addEventListener('click', () => {
@@ -432,6 +424,7 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
 
   // The folder's files, to start from.
   function refreshFiles() {
+    if (!started) return;
     const files = folder.list().map((f) => f.name);
     const was = source.value;
     source.replaceChildren(...files.map((file) => new Option(file, file)));
@@ -455,15 +448,31 @@ export function createWriterPanel(elements, { catalog, folder, say, busy, runVie
     render();
   }
 
+  folder.onChange(refreshFiles);
+  language.onChange(showLanguage);
+  // Drawn when it is first opened.
+  elements.details.addEventListener('toggle', () => {
+    if (!elements.details.open) return;
+    start();
+    elements.body.hidden = false;
+  });
+  function start() {
+    if (started) return;
+    started = true;
+    showLanguage();
+    refreshFiles();
+  }
+
   addRow('short', '-2, 300');
   return {
-    showLanguage,
-    refreshFiles,
-    start() {
-      if (started) return;
-      started = true;
-      showLanguage();
-      refreshFiles();
+    onRun: (listener) => runners.push(listener),
+    // While a program runs, Put and Run say they are unavailable (and do
+    // nothing), keeping the focus.
+    markBusy(on) {
+      for (const control of [put, run]) {
+        if (on) control.setAttribute('aria-disabled', 'true');
+        else control.removeAttribute('aria-disabled');
+      }
     },
   };
 }

@@ -10,7 +10,7 @@
 // { at, key, params }, at the offset in the typed text where it lies and
 // key a text of texts.js.
 
-import { exactDecimal } from './explain.js';
+import { exactDecimal, hex2 } from './format.js';
 
 const big = BigInt;
 
@@ -550,9 +550,9 @@ export function readFileAs(bytes, name) {
     }
     const text = shortestText(bits, type);
     if (roundReal(realLiteral(text, 0), type).bits === bits) push(name, text);
-    else for (const byte of part) push('unsigned char', `0x${byte.toString(16).toUpperCase().padStart(2, '0')}`);
+    else for (const byte of part) push('unsigned char', `0x${hex2(byte)}`);
   }
-  for (const byte of bytes.subarray(whole)) push('unsigned char', `0x${byte.toString(16).toUpperCase().padStart(2, '0')}`);
+  for (const byte of bytes.subarray(whole)) push('unsigned char', `0x${hex2(byte)}`);
   return rows;
 }
 

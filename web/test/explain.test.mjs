@@ -13,7 +13,8 @@ import { test } from 'node:test';
 import { catalog } from '../catalog.js';
 import { randomFile, viewerOutput } from './files.mjs';
 import { fixedSix } from '../dump-layout.js';
-import { exactDecimal, explainFloat, explainItem, fileHolds } from '../explain.js';
+import { explainFloat, explainItem, fileHolds } from '../explain.js';
+import { exactDecimal } from '../format.js';
 import { mapDump, placeOf } from '../item-map.js';
 
 const env = process.env;

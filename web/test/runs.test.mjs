@@ -26,6 +26,10 @@ test('one run at a time; Running and the status line follow the runs', () => {
   assert.equal(runs.shown().run, five);
   runs.result(six.id, { status: null }, output('six'));
   assert.deepEqual(statusOf(runs), { state: 'ended', status: null });
+  // A program that traps ends with its error and no exit status.
+  const seven = runs.start('Mostrabyte 7');
+  runs.result(seven.id, { status: null, error: 'unreachable' }, output('seven'));
+  assert.deepEqual(statusOf(runs), { state: 'trapped', error: 'unreachable' });
 });
 
 test('Stop: the stopped run is shown with its first screens, and nothing of it comes later', () => {

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { chooseLanguage, LANGUAGES, t, TEXTS } from '../texts.js';
+import { chooseLanguage, createLanguage, LANGUAGES, t, TEXTS } from '../texts.js';
 
 test('both languages have the same texts, none empty', () => {
   const [english, ...others] = LANGUAGES.map((language) => Object.keys(TEXTS[language]).sort());
@@ -55,4 +55,18 @@ test('Italian where the browser puts it before English; a saved choice first', (
 test('a text with its names filled in', () => {
   assert.equal(t('it', 'removeLabel', { name: 'File_NI_int.dat' }), 'Rimuovi File_NI_int.dat');
   assert.equal(t('en', 'running', { command: 'Mostrabyte 5' }), 'Running Mostrabyte 5 …');
+});
+
+test('the language: its texts, a change told once and remembered, an unknown one left', () => {
+  const remembered = [];
+  const language = createLanguage('en', (code) => remembered.push(code));
+  const told = [];
+  language.onChange((code) => told.push([code, language.say('undone')]));
+  assert.equal(language.say('undone'), 'Undone.');
+  language.set('it');
+  language.set('it');
+  language.set('fr');
+  assert.equal(language.code, 'it');
+  assert.deepEqual(told, [['it', 'Annullato.']]);
+  assert.deepEqual(remembered, ['it']);
 });
