@@ -36,11 +36,12 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 // itself, or the programs cannot be ready, until the case says so; a list
 // of types is held from the start);
 // workerFault, a worker whose first result cannot be posted (as a result
-// that cannot be cloned); refuseWrites, the browser's storage refusing
+// that cannot be cloned); trap, programs that trap as they start (an
+// unreachable instruction); refuseWrites, the browser's storage refusing
 // every write while window.driverRefuseWrites is set, as a browser does at
 // its quota: the request fails, and its transaction is aborted with a
 // QuotaExceededError.
-function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }) {
+function setUp({ limit, without, compileFails, hold, workerFault, trap, refuseWrites }) {
   if (limit) window.mostrabyteOutputLimit = limit;
   if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
   for (const name of without) {
@@ -67,19 +68,32 @@ function setUp({ limit, without, compileFails, hold, workerFault, refuseWrites }
       for (const deliver of window.driverHeld.splice(0)) deliver();
     };
   }
+  const faults = [];
   if (workerFault) {
-    const fault = `{ const post = self.postMessage.bind(self); let refused = false;
+    faults.push(`{ const post = self.postMessage.bind(self); let refused = false;
       self.postMessage = (message, transfer) => {
         if (!refused && message && message.type === 'result' && !message.error) {
           refused = true;
           throw new DOMException('the result could not be cloned', 'DataCloneError');
         }
         return post(message, transfer);
-      }; }\n`;
+      }; }\n`);
+  }
+  if (trap) {
+    // (module (func (export "f") unreachable)), started in place of _start
+    faults.push(`{ const trap = new WebAssembly.Instance(new WebAssembly.Module(new Uint8Array([0, 97, 115, 109, 1,
+      0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 7, 5, 1, 1, 102, 0, 0, 10, 5, 1, 3, 0, 0, 11]))).exports.f;
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = async (...args) => {
+        const made = await instantiate(...args);
+        return { exports: { ...made.exports, _start: trap } };
+      }; }\n`);
+  }
+  if (faults.length) {
     const RealBlob = window.Blob;
     window.Blob = class extends RealBlob {
       constructor(parts = [], options = {}) {
-        super(options.type === 'text/javascript' ? [fault, ...parts] : parts, options);
+        super(options.type === 'text/javascript' ? [...faults, ...parts] : parts, options);
       }
     };
   }
@@ -125,9 +139,9 @@ function checked(page) {
 // gives where it is to fail; ready waits for the page to be ready.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
   { limit = 0, without = [], compileFails = null, ready = true, hold = false, workerFault = false,
-    refuseWrites = false } = {}) {
+    trap = false, refuseWrites = false } = {}) {
   const page = await browser.open(pagePath, { viewport, locale,
-    init: [[setUp, { limit, without, compileFails, hold, workerFault, refuseWrites }]] });
+    init: [[setUp, { limit, without, compileFails, hold, workerFault, trap, refuseWrites }]] });
   checked(page);
   if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
   return page;
@@ -453,6 +467,12 @@ const CASES = {
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
     await reload(page);
     assert.deepEqual(await fileSizes(page), SAMPLE_SIZES);
+    // An Undo goes once anything else changes the folder (here Preparadati
+    // writing it anew): it would put older bytes over newer ones.
+    await page.click({ role: 'button', name: 'Remove File_NI_int.dat' });
+    assert.match(await page.text('#folder-message'), /^File_NI_int\.dat removed from the folder\. Undo$/);
+    await generate(page);
+    assert.equal(await page.text('#folder-message'), 'File_NI_int.dat removed from the folder.');
   },
 
   // From the keyboard alone: Tab to each control, Enter or Space on it.
@@ -737,13 +757,36 @@ const CASES = {
     await faulty.close();
   },
 
+  // A program that traps (an instruction that WebAssembly refuses to run)
+  // ends with that error and no exit status: the console says so, and the
+  // next run works once the programs run again.
+  async 'program-traps'(page, browser) {
+    const trapping = await openPage(browser, undefined, 'en-US', { trap: true });
+    await press(trapping, { role: 'button', name: 'Preparadati' }, 'Preparadati');
+    assert.equal(await trapping.text('#status'), 'none: it ended with an error');
+    assert.match(await trapping.text('#notice'),
+      /^Preparadati ended with an error of its own \(.*(unreachable|Unreachable).*\), with no exit status: the console shows what it had written until then\.$/);
+    assert.match(await trapping.text('#summary'), /^Preparadati: \d+ lines?, ended with an error \(.+\)\.$/);
+    assert.equal(await trapping.evaluate(() => document.body.dataset.state), 'trapped');
+    assert.deepEqual(await fileSizes(trapping), []);
+    await trapping.close();
+  },
+
   // Storage that refuses a write: the page says so, names the file, and
-  // keeps it; a change from another tab later leaves it there.
+  // keeps it; a removal it refuses is undone, and said; a change from
+  // another tab later leaves the file not kept there.
   async 'storage-refused'(page, browser) {
     const refusing = await openPage(browser, undefined, 'en-US', { refuseWrites: true });
+    await generate(refusing);
+    await kept(refusing);
     await refusing.evaluate(() => {
       window.driverRefuseWrites = true;
     });
+    await refusing.click({ role: 'button', name: 'Remove File_T_char.dat' });
+    await refusing.waitFor(() => /would not remove/.test(document.getElementById('folder-message').textContent));
+    assert.match(await refusing.text('#folder-message'),
+      /^The browser would not remove File_T_char\.dat from its storage \(.+\): it is still in the folder\.$/);
+    assert.deepEqual(await fileSizes(refusing), SAMPLE_SIZES);
     await upload(refusing, 'File_NI_NegShort.dat', Buffer.from([0xfe, 0xff]));
     await refusing.waitFor(() => /would not keep/.test(document.getElementById('folder-message').textContent));
     assert.match(await refusing.text('#folder-message'),
@@ -760,6 +803,8 @@ const CASES = {
     await refusing.evaluate(() => window.dispatchEvent(new Event('focus')));
     await refusing.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
     assert.ok((await fileSizes(refusing)).includes('File_NI_NegShort.dat 2'));
+    await reload(refusing);
+    assert.deepEqual(await fileSizes(refusing), SAMPLE_SIZES, 'the file refused, and kept by no one, is gone');
     await refusing.close();
   },
 
@@ -1093,6 +1138,18 @@ const CASES = {
     const dump = await panel(page).stdout();
     assert.ok(dump.includes('[43] [49] [41] [CF]') && dump.includes('[-817804989] [1329678660]'), dump);
     assert.ok((await fileSizes(page)).includes('File_NI_int.dat 8'));
+    // The file changed after the item was explained: nothing is written
+    // into the new one, and the page says why.
+    await clickText(page, '[1329678660]');
+    await page.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
+    await page.waitFor(() => document.querySelector('#explain-body .readings') !== null);
+    await upload(page, 'File_NI_int.dat', Buffer.from([1, 2]));
+    await page.click({ role: 'button', name: 'Write it into the file and run Mostrabyte 5 again' });
+    await page.waitFor(() => document.querySelector('#explain-body .stale') !== null);
+    assert.equal(await page.text('#explain-body .stale'), 'File_NI_int.dat has changed since this item was ' +
+      'explained: nothing was written. Run Mostrabyte 5 again to explain the file as it is now.');
+    assert.ok((await fileSizes(page)).includes('File_NI_int.dat 2'));
+    assert.equal(await page.evaluate(() => document.body.dataset.ran), 'Mostrabyte 5');
   },
 
   // The writer: -2 and 300 as shorts into 14, its bytes as typed, then

@@ -70,6 +70,7 @@ export function createFolderPanel(elements, { folder, language, busy }) {
   // over newer ones)
   function withdrawUndo() {
     if (!offered) return;
+    offered.previousSibling?.remove(); // (the space before it)
     offered.remove();
     offered = null;
   }
