@@ -33,8 +33,8 @@ async function bundle(entry, format) {
   return built.outputFiles[0].text.trim();
 }
 const script = await bundle('main.js', 'esm');
-const worker = await bundle('worker.js', 'iife');
-const starter = await bundle('start.js', 'iife');
+const worker = await bundle('worker/worker.js', 'iife');
+const starter = await bundle('worker/start.js', 'iife');
 const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
 
 // The style, its font put inside it.

@@ -26,16 +26,16 @@
 // window.mostrabyteOutput(), the bytes of the standard output shown;
 // window.mostrabyteChoose(line, column), an item chosen as by a click. A
 // test may set window.mostrabyteOutputLimit before the page's script runs.
-import { catalog } from './catalog.js';
-import { createConsole } from './console-panel.js';
-import { announce } from './dom.js';
-import { createFolder } from './folder.js';
-import { createFolderPanel } from './folder-panel.js';
-import { createOutputView } from './output-view.js';
-import { carriedPrograms, createPrograms, missingFeature } from './programs.js';
-import { createTeacher } from './teach.js';
-import { applyTexts, chooseLanguage, createLanguage } from './texts.js';
-import { createWriterPanel } from './writer-panel.js';
+import { catalog } from './model/catalog.js';
+import { createFolder } from './model/folder.js';
+import { applyTexts, chooseLanguage, createLanguage } from './model/texts.js';
+import { createConsole } from './rooms/console-panel.js';
+import { announce } from './rooms/dom.js';
+import { createFolderPanel } from './rooms/folder-panel.js';
+import { createOutputView } from './rooms/output-view.js';
+import { createTeacher } from './rooms/teach.js';
+import { createWriterPanel } from './rooms/writer-panel.js';
+import { carriedPrograms, createPrograms, missingFeature } from './worker/programs.js';
 
 performance.mark('mostrabyte:script');
 const $ = (id) => document.getElementById(id);

@@ -2,7 +2,7 @@
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
-import { commandLine, shellQuote } from '../command-line.js';
+import { commandLine, shellQuote } from '../model/command-line.js';
 
 const CASES = [
   ['5', '5'], ['', "''"], [' 5abc', "' 5abc'"], ["'5'", `"'5'"`], ['--version', '--version'],

@@ -13,9 +13,9 @@ import assert from 'node:assert/strict';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { catalog } from '../catalog.js';
+import { catalog } from '../model/catalog.js';
 import { randomFile, viewerOutput } from './files.mjs';
-import { dumpBytes, items, pieces } from '../dump-layout.js';
+import { dumpBytes, items, pieces } from '../model/dump-layout.js';
 
 const env = process.env;
 const hex = (text) => Uint8Array.from(text.split(/\s+/).filter(Boolean), (h) => parseInt(h, 16));

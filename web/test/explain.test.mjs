@@ -10,12 +10,12 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { catalog } from '../catalog.js';
+import { catalog } from '../model/catalog.js';
 import { randomFile, viewerOutput } from './files.mjs';
-import { fixedSix } from '../dump-layout.js';
-import { explainFloat, explainItem, fileHolds } from '../explain.js';
-import { exactDecimal } from '../format.js';
-import { mapDump, placeOf } from '../item-map.js';
+import { fixedSix } from '../model/dump-layout.js';
+import { explainFloat, explainItem, fileHolds } from '../model/explain.js';
+import { exactDecimal } from '../model/format.js';
+import { mapDump, placeOf } from '../model/item-map.js';
 
 const env = process.env;
 const RAW = Array.from({ length: 256 }, (_, b) => String.fromCharCode(b)); // a file's bytes as they are

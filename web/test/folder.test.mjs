@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { pathToFileURL } from 'node:url';
-import { createFolder } from '../folder.js';
+import { createFolder } from '../model/folder.js';
 
 const modules = process.env.WEB_NODE_MODULES;
 const fake = modules ? await import(pathToFileURL(join(modules, 'fake-indexeddb', 'build', 'esm', 'index.js')).href)

@@ -1,7 +1,7 @@
 // The page's small formats, against values written out by hand.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { exactDecimal, hex2, hexBytes, powerOfTen, signed, sizeText, superscript } from '../format.js';
+import { exactDecimal, hex2, hexBytes, powerOfTen, signed, sizeText, superscript } from '../model/format.js';
 
 test('sizes in each language', () => {
   for (const [bytes, language, want] of [

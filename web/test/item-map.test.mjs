@@ -2,9 +2,9 @@
 // stands where the layout puts it, and the item found at its place is it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { catalog } from '../catalog.js';
-import { dumpLines, items } from '../dump-layout.js';
-import { itemAt, mapDump, placeOf, stepCell, stepItem } from '../item-map.js';
+import { catalog } from '../model/catalog.js';
+import { dumpLines, items } from '../model/dump-layout.js';
+import { itemAt, mapDump, placeOf, stepCell, stepItem } from '../model/item-map.js';
 import { randomBytes } from './files.mjs';
 
 test('every item where the layout puts it, and found there again', () => {

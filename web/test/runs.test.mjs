@@ -2,7 +2,7 @@
 // the console shows always one run's.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { createRuns, statusOf } from '../runs.js';
+import { createRuns, statusOf } from '../model/runs.js';
 
 const output = (name) => ({ stdout: name });
 

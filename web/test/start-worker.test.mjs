@@ -3,7 +3,7 @@
 // in order, and what it says after goes straight through.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { listen, startWorker } from '../start-worker.js';
+import { listen, startWorker } from '../worker/start-worker.js';
 
 // A worker that answers its modules at once, as one started early may
 // before the page listens.

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { readdirSync, readFileSync } from 'node:fs';
 import { test } from 'node:test';
-import { chooseLanguage, createLanguage, LANGUAGES, t, TEXTS } from '../texts.js';
+import { chooseLanguage, createLanguage, LANGUAGES, t, TEXTS } from '../model/texts.js';
 
 test('both languages have the same texts, none empty', () => {
   const [english, ...others] = LANGUAGES.map((language) => Object.keys(TEXTS[language]).sort());
@@ -13,9 +13,13 @@ test('both languages have the same texts, none empty', () => {
   }
 });
 
-// Every module of the page, and the page itself.
+// Every module of the page (main.js and the modules of its folders), and
+// the page itself.
 const pageDir = new URL('../', import.meta.url);
-const sources = [...readdirSync(pageDir).filter((name) => name.endsWith('.js')), 'index.html']
+const sources = ['.', 'model', 'rooms', 'worker']
+  .flatMap((dir) => readdirSync(new URL(`${dir}/`, pageDir)).filter((name) => name.endsWith('.js'))
+    .map((name) => `${dir}/${name}`))
+  .concat('index.html')
   .map((name) => [name, readFileSync(new URL(name, pageDir), 'utf8')]);
 
 test('every text that the page and its modules name is in the table', () => {

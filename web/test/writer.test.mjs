@@ -12,7 +12,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, writeFile }
-  from '../writer.js';
+  from '../model/writer.js';
 
 // Numbers in [0, 1) from seed, the same on every run (mulberry32).
 function random(seed) {

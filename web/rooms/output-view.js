@@ -2,7 +2,7 @@
 // (and a few around them), so that a dump of millions of lines costs what
 // thirteen lines cost. The output stays bytes, in blocks; each line drawn
 // is decoded from them when it comes into view.
-import { lineBytes } from './output-index.js';
+import { lineBytes } from '../model/output-index.js';
 
 // A browser draws no element taller than some millions of pixels; past
 // this height the view scrolls over the lines in proportion.

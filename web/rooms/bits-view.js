@@ -3,8 +3,8 @@
 // bits from the most significant, coloured by field, each a button that
 // flips it (the arrows, Home and End move between them); and the same
 // bytes read as each C type.
-import { hex2, signed } from './format.js';
-import { bitsOf, flipBit, TYPES, valueText } from './writer.js';
+import { hex2, signed } from '../model/format.js';
+import { bitsOf, flipBit, TYPES, valueText } from '../model/writer.js';
 
 const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
   value: 'writerFieldValue' };

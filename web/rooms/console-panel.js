@@ -8,15 +8,15 @@
 // taught), an output is shown whose items can be explained ({ kind:
 // 'dump', selection, data, feeds, lineText } or { kind: 'table', lineText }),
 // or none (null); onJump(line, where), a jump was pressed.
-import { catalog, SELECTIONS, TABLE } from './catalog.js';
-import { commandLine as commandLineOf } from './command-line.js';
+import { catalog, SELECTIONS, TABLE } from '../model/catalog.js';
+import { commandLine as commandLineOf } from '../model/command-line.js';
+import { sectionName, shownSections } from '../model/dump-layout.js';
+import { sizeText } from '../model/format.js';
+import { bytesOf, indexOutput, lineBytes } from '../model/output-index.js';
+import { createRuns, statusOf } from '../model/runs.js';
+import { PROGRAM_LOCALES } from '../model/texts.js';
 import { announce, button, copyText, offer } from './dom.js';
-import { sectionName, shownSections } from './dump-layout.js';
-import { sizeText } from './format.js';
-import { bytesOf, indexOutput, lineBytes } from './output-index.js';
 import { shownText } from './output-view.js';
-import { createRuns, statusOf } from './runs.js';
-import { PROGRAM_LOCALES } from './texts.js';
 
 // The page keeps this much of a program's standard output, the dump of a
 // 5 MiB file as any selection among it (a test may set a smaller limit

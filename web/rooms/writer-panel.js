@@ -3,11 +3,11 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
+import { hexBytes, signed, superscript } from '../model/format.js';
+import { cProgram, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
+  writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText } from './dom.js';
-import { hexBytes, signed, superscript } from './format.js';
-import { cProgram, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
-  writeFile } from './writer.js';
 
 const LINE = 16; // bytes to a line of the file's bytes
 const CHIPS = 64; // values of a row whose bytes show under it

@@ -4,13 +4,13 @@
 // every section that read the same bytes marked. For the character table,
 // what each cell is. Every value comes from the file's bytes (explain.js),
 // and is held to the program's own item; a mismatch shows as a warning.
+import { catalog } from '../model/catalog.js';
+import { itemText, sectionName } from '../model/dump-layout.js';
+import { controlName, explainItem, fileHolds, restOf } from '../model/explain.js';
+import { hex2, hexBytes, powerOfTen, signed, superscript } from '../model/format.js';
+import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from '../model/item-map.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
-import { catalog } from './catalog.js';
 import { button, paragraph } from './dom.js';
-import { itemText, sectionName } from './dump-layout.js';
-import { controlName, explainItem, fileHolds, restOf } from './explain.js';
-import { hex2, hexBytes, powerOfTen, signed, superscript } from './format.js';
-import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from './item-map.js';
 
 // The table's cells: rows of columns, from firstCode on, the first on line
 // firstLine, each at firstColumn + cellWidth times its column.

@@ -3,9 +3,9 @@
 // folder emptied, and beneath it what was done (with its Undo while nothing
 // else changed the folder since), what the browser's storage keeps, and
 // what it refused.
-import { SELECTIONS } from './catalog.js';
+import { SELECTIONS } from '../model/catalog.js';
+import { sizeText } from '../model/format.js';
 import { announce, breakableName, button, download } from './dom.js';
-import { sizeText } from './format.js';
 
 // A file larger than this is refused: its dump would be larger than the
 // console keeps.

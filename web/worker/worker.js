@@ -3,8 +3,8 @@
 // It keeps no folder: each run gets the files and gives back the folder as
 // the run left it. Where the page has no workers, it runs this same code
 // itself, through globalThis.mostrabyteWorker.
-import { lineFeeds } from './item-map.js';
-import { indexOutput } from './output-index.js';
+import { lineFeeds } from '../model/item-map.js';
+import { indexOutput } from '../model/output-index.js';
 import { BLOCK, now, run } from './runner.js';
 
 const compiled = {};
