@@ -6,6 +6,9 @@
 // "]" may be an item's character, so only this can place items safely.
 //
 // Texts are binary strings: one character per byte of output, code 0-255.
+import { fixedSix } from './ieee754.js';
+
+export { fixedSix };
 
 // Each reading takes the item's value from the bytes, little-endian as the
 // sample files are; f32 keeps the bits, which "%lf" needs (a NaN's sign).
@@ -17,31 +20,6 @@ const READINGS = {
   i32: (view, at) => view.getInt32(at, true),
   f32: (view, at) => view.getUint32(at, true),
 };
-
-// "%lf" of a binary32 value given by its bits: the exact value rounded to six
-// decimals, ties to even, as printf rounds; infinities and NaNs as the C
-// library writes them.
-export function fixedSix(bits) {
-  const negative = bits >>> 31 === 1;
-  const exponent = (bits >>> 23) & 0xff;
-  const fraction = bits & 0x7fffff;
-  const sign = negative ? '-' : '';
-  if (exponent === 0xff) return sign + (fraction ? 'nan' : 'inf');
-  const mantissa = BigInt(exponent ? fraction | 0x800000 : fraction);
-  const power = (exponent || 1) - 150; // value = mantissa · 2^power
-  const scaled = mantissa * 1000000n;
-  let units;
-  if (power >= 0) {
-    units = scaled << BigInt(power);
-  } else {
-    const divisor = 1n << BigInt(-power);
-    units = scaled / divisor;
-    const twice = 2n * (scaled % divisor);
-    if (twice > divisor || (twice === divisor && units % 2n === 1n)) units += 1n;
-  }
-  const digits = units.toString().padStart(7, '0');
-  return `${sign}${digits.slice(0, -6)}.${digits.slice(-6)}`;
-}
 
 // A section's printf template, taken apart once: what stands before and
 // after the one conversion, its flags, its width and its letter.

@@ -2,8 +2,9 @@
 // their own (DataView for the numbers, BigInt for exact decimals), never
 // from the program's text: the page then holds the item text computed here
 // to the program's own. Pure, in no language: texts.js words the facts.
-import { fixedSix, sectionName } from './dump-layout.js';
-import { exactDecimal, hex2, hexBytes } from './format.js';
+import { sectionName } from './dump-layout.js';
+import { hex2, hexBytes } from './format.js';
+import { BINARY32, exactText, fields, fixedSix, unbiased } from './ieee754.js';
 
 const CONTROL_NAMES = [
   'NUL', 'SOH', 'STX', 'ETX', 'EOT', 'ENQ', 'ACK', 'BEL', 'BS', 'HT', 'LF', 'VT', 'FF', 'CR',
@@ -21,19 +22,10 @@ export function controlName(code) {
 // the exponent less its bias, its exact value and its "%lf" text (the
 // layout's own).
 export function explainFloat(bits) {
-  const sign = bits >>> 31;
-  const exponent = (bits >>> 23) & 0xff;
-  const fraction = bits & 0x7fffff;
-  const minus = sign ? '-' : '';
-  if (exponent === 0xff) {
-    const kind = fraction ? 'nan' : 'infinity';
-    return { sign, exponent, fraction, kind, unbiased: null, exact: null, printed: `${minus}${fraction ? 'nan' : 'inf'}` };
-  }
-  const kind = exponent === 0 ? (fraction ? 'subnormal' : 'zero') : 'normal';
-  const mantissa = BigInt(exponent ? fraction | 0x800000 : fraction);
-  const power = (exponent || 1) - 150;
-  const exact = minus + exactDecimal(mantissa, power);
-  return { sign, exponent, fraction, kind, unbiased: exponent ? exponent - 127 : -126, exact, printed: fixedSix(bits) };
+  const f = fields(BigInt(bits), BINARY32);
+  const { sign, exponent, kind } = f;
+  return { sign, exponent, fraction: Number(f.fraction), kind, unbiased: unbiased(f),
+    exact: exactText(BigInt(bits), BINARY32), printed: fixedSix(bits) };
 }
 
 // The facts of item k of the section (from item-map's map), and the text

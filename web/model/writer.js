@@ -11,6 +11,7 @@
 // key a text of texts.js.
 
 import { exactDecimal, hex2 } from './format.js';
+import { exactValue, fields } from './ieee754.js';
 
 const big = BigInt;
 
@@ -217,30 +218,6 @@ function roundReal(real, type) {
   return { bits: signBit | q }; // subnormal: k is the least exponent
 }
 
-// A float's or double's fields: { sign, exponent, fraction } (the
-// exponent's field as stored) and what it is: 'zero', 'subnormal',
-// 'normal', 'infinity', 'nan'.
-export function realFields(bits, type) {
-  const fractionBits = big(type.precision - 1);
-  const fraction = bits & ((1n << fractionBits) - 1n);
-  const exponent = Number((bits >> fractionBits) & ((1n << big(type.exponentBits)) - 1n));
-  const sign = Number(bits >> big(type.size * 8 - 1));
-  const top = 2 ** type.exponentBits - 1;
-  const what = exponent === top ? (fraction ? 'nan' : 'infinity')
-    : exponent === 0 ? (fraction ? 'subnormal' : 'zero') : 'normal';
-  return { sign, exponent, fraction, what, bias: 2 ** (type.exponentBits - 1) - 1 };
-}
-
-// The exact value that bits hold, as { negative, mantissa, power }
-// (mantissa × 2^power), or null for infinity and NaN.
-function heldValue(bits, type) {
-  const { sign, exponent, fraction, what, bias } = realFields(bits, type);
-  if (what === 'infinity' || what === 'nan') return null;
-  const p = type.precision;
-  const mantissa = what === 'normal' ? fraction | (1n << big(p - 1)) : fraction;
-  return { negative: !!sign, mantissa, power: (what === 'normal' ? exponent : 1) - bias - (p - 1) };
-}
-
 const heldDecimal = ({ negative, mantissa, power }) => `${negative && mantissa ? '-' : ''}${exactDecimal(mantissa, power)}`;
 const heldFraction = ({ negative, mantissa, power }) => (power >= 0
   ? { negative, numerator: mantissa << big(power), denominator: 1n }
@@ -280,9 +257,9 @@ function realNumber(bits, type) {
 // The shortest decimal text that reads back as the same bits: a value to
 // type again.
 export function shortestText(bits, type) {
-  const { what, sign } = realFields(bits, type);
-  if (what === 'nan') return sign ? '-nan' : 'nan';
-  if (what === 'infinity') return sign ? '-inf' : 'inf';
+  const { kind, sign } = fields(bits, type);
+  if (kind === 'nan') return sign ? '-nan' : 'nan';
+  if (kind === 'infinity') return sign ? '-inf' : 'inf';
   const number = realNumber(bits, type);
   if (Object.is(number, -0)) return '-0';
   if (type.size === 8) return String(number);
@@ -296,8 +273,8 @@ export function shortestText(bits, type) {
 // The neighbours of bits in their format, one unit in the last place
 // down and up (toward −∞ and +∞): { down, up }, each bits or null.
 export function neighbours(bits, type) {
-  const { what, sign } = realFields(bits, type);
-  if (what === 'nan') return { down: null, up: null };
+  const { kind, sign } = fields(bits, type);
+  if (kind === 'nan') return { down: null, up: null };
   const signBit = 1n << big(type.size * 8 - 1);
   const magnitude = bits & (signBit - 1n);
   const infinity = ((1n << big(type.exponentBits)) - 1n) << big(type.precision - 1);
@@ -366,11 +343,11 @@ function realValue(type, text, at) {
   if (real.error) return real;
   const { bits } = roundReal(real, type);
   const bytes = integerBytes(bits, type.size);
-  const { what } = realFields(bits, type);
+  const { kind } = fields(bits, type);
   if (real.special) return { bytes, bits, held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
-  if (what === 'infinity') return { bytes, bits, held: shortestText(bits, type), note: 'infinity' };
-  const held = heldValue(bits, type);
-  if (what === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: heldDecimal(held), note: 'zero' };
+  if (kind === 'infinity') return { bytes, bits, held: shortestText(bits, type), note: 'infinity' };
+  const held = exactValue(bits, type);
+  if (kind === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: heldDecimal(held), note: 'zero' };
   const error = real.tiny || real.huge ? null : difference(heldFraction(held), real);
   return { bytes, bits, held: heldDecimal(held), note: error ? 'rounded' : 'exact', error };
 }
@@ -448,10 +425,10 @@ function cConstant(type, value) {
     if (value.value === type.min && type.size === 4) return '-2147483647 - 1';
     return String(value.value);
   }
-  const { what, sign } = realFields(value.bits, type);
+  const { kind, sign } = fields(value.bits, type);
   const minus = sign ? '-' : '';
-  if (what === 'nan') return `${minus}NAN`;
-  if (what === 'infinity') return `${minus}INFINITY`;
+  if (kind === 'nan') return `${minus}NAN`;
+  if (kind === 'infinity') return `${minus}INFINITY`;
   // What was typed, as a constant of its type (f: rounded to float at
   // once, as strtof rounds; a double first would round twice).
   let text = value.text.replace(/^\+/, '');

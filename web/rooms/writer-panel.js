@@ -4,7 +4,8 @@
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
 import { hexBytes, signed, superscript } from '../model/format.js';
-import { cProgram, neighbours, readFileAs, readRow, realFields, shortestText, TYPES, typeOf, valueText,
+import { fields as realFields } from '../model/ieee754.js';
+import { cProgram, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, valueText,
   writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText } from './dom.js';
@@ -294,12 +295,12 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     if (value.note === 'infinity') return say('writerInfinity', { type: type.name });
     if (value.note === 'zero') return say('writerZero', { type: type.name });
     if (value.note === 'nan') return say('writerNan');
-    const { what } = realFields(value.bits, type);
-    if (what === 'infinity') return say('writerIsInfinity');
+    const { kind } = realFields(value.bits, type);
+    if (kind === 'infinity') return say('writerIsInfinity');
     const held = say('writerHolds', { type: type.name, held: signed(value.held) });
     const error = value.error ? say('writerError', { significand: value.error[0], power: superscript(value.error[1]) })
       : say('writerExact');
-    return `${held} ${error}${what === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
+    return `${held} ${error}${kind === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
   }
 
   // One unit in the last place down and up, a press away.
@@ -318,11 +319,11 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   function fieldsText(value, type) {
     const p = document.createElement('p');
     if (type.kind === 'real') {
-      const { sign, exponent, fraction, what, bias } = realFields(value.bits, type);
+      const { sign, exponent, fraction, kind, bias } = realFields(value.bits, type);
       const fractionBits = fraction.toString(2).padStart(type.precision - 1, '0');
       p.textContent = say('writerFields', {
-        sign, exponent, bias, power: superscript(what === 'normal' ? exponent - bias : 1 - bias),
-        fraction: fractionBits, kind: say(KIND_TEXTS[what]),
+        sign, exponent, bias, power: superscript(kind === 'normal' ? exponent - bias : 1 - bias),
+        fraction: fractionBits, kind: say(KIND_TEXTS[kind]),
       });
     } else {
       p.textContent = type.min < 0n ? say('writerSignBit', { sign: value.bytes[value.bytes.length - 1] >> 7 })
