@@ -21,11 +21,15 @@ function lowerBound(sorted, value) {
   return lo;
 }
 
-// The offsets of the line-feed bytes of a file, in order.
+// The offsets of the line-feed bytes of a file, in order: counted first,
+// so that a file of line feeds alone takes one typed array, not a list of
+// millions of numbers.
 export function lineFeeds(data) {
-  const feeds = [];
-  for (let at = data.indexOf(LINE_FEED); at >= 0; at = data.indexOf(LINE_FEED, at + 1)) feeds.push(at);
-  return Uint32Array.from(feeds);
+  let count = 0;
+  for (let at = data.indexOf(LINE_FEED); at >= 0; at = data.indexOf(LINE_FEED, at + 1)) count++;
+  const feeds = new Uint32Array(count);
+  for (let at = data.indexOf(LINE_FEED), i = 0; at >= 0; at = data.indexOf(LINE_FEED, at + 1)) feeds[i++] = at;
+  return feeds;
 }
 
 // The map of the dump of bytes as selection; feeds, if given, are the

@@ -5,15 +5,16 @@
 
 const LINE_FEED = 0x0a;
 
-// A growable list of offsets, given back in the narrowest array that holds
-// the last (and so every one): 16 or 32 bits where they fit.
+// A growable list of offsets into an output of under 4 GiB (the page keeps
+// 384 MiB at most), given back in the narrowest array that holds the last
+// (and so every one): 16 bits where they fit, else 32.
 function offsets() {
-  let values = new Float64Array(1024);
+  let values = new Uint32Array(1024);
   let count = 0;
   return {
     push(value) {
       if (count === values.length) {
-        const more = new Float64Array(values.length * 2);
+        const more = new Uint32Array(values.length * 2);
         more.set(values);
         values = more;
       }
@@ -21,8 +22,7 @@ function offsets() {
     },
     done() {
       const last = count === 0 ? 0 : values[count - 1];
-      const Narrowest = last < 2 ** 16 ? Uint16Array : last < 2 ** 32 ? Uint32Array : Float64Array;
-      return new Narrowest(values.subarray(0, count));
+      return last < 2 ** 16 ? new Uint16Array(values.subarray(0, count)) : values.slice(0, count);
     },
   };
 }

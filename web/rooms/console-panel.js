@@ -353,10 +353,11 @@ export function createConsole(elements, { view, folder, language, programs }) {
     announce(elements.notice, say('copied', { count: length }));
   });
 
-  // Standard output as the program wrote it, named for the run shown.
+  // Standard output as the program wrote it, named for the run shown (the
+  // first 60 characters of its command line: an argument may be long).
   elements.save.addEventListener('click', () => {
     if (!shownOutput()) return;
-    const stem = runs.shown().run.commandLine.replace(/[^\w.-]+/g, '-');
+    const stem = runs.shown().run.commandLine.replace(/[^\w.-]+/g, '-').slice(0, 60);
     offer(`${stem}.txt`, savedUrl());
   });
 
