@@ -138,30 +138,30 @@ function malformedAt(body) {
 // f or l suffix): decimal with an optional exponent, hex with a binary
 // exponent, inf, infinity or nan, in any case. Returns an exact value,
 // { negative, numerator, denominator } (BigInts), or { negative, special:
-// 'inf' | 'nan' }, or an error.
+// 'inf' | 'nan' }, with its suffix ('f', 'l' or ''), or an error.
 function realLiteral(text, at) {
   const sign = text.match(/^[+-]?/)[0];
   const negative = sign === '-';
-  // (a suffix f or l ends a decimal constant; in hex, F is a digit)
   const rest = text.slice(sign.length);
-  if (/^inf(inity)?$/i.test(rest)) return { negative, special: 'inf' };
-  if (/^nan$/i.test(rest)) return { negative, special: 'nan' };
-  const body = /^0[xX]/.test(rest) ? rest : rest.replace(/[fFlL]$/, '');
-  let match = body.match(/^0[xX]([0-9A-Fa-f]*)(?:\.([0-9A-Fa-f]*))?(?:[pP]([+-]?[0-9]+))?$/);
+  if (/^inf(inity)?$/i.test(rest)) return { negative, special: 'inf', suffix: '' };
+  if (/^nan$/i.test(rest)) return { negative, special: 'nan', suffix: '' };
+  // (a suffix f or l ends a decimal constant, and a hex one after its
+  // binary exponent: before it, F is a digit)
+  let match = rest.match(/^0[xX]([0-9A-Fa-f]*)(?:\.([0-9A-Fa-f]*))?(?:[pP]([+-]?[0-9]+)([fFlL]?))?$/);
   if (match && (match[1] || match[2])) {
-    const [, whole, fraction = '', exponent = '0'] = match;
+    const [, whole, fraction = '', exponent = '0', suffix = ''] = match;
     const mantissa = big(`0x0${whole}${fraction}`);
     const power = Number(exponent) - 4 * fraction.length;
-    return exact(negative, mantissa, 2n, power);
+    return { ...exact(negative, mantissa, 2n, power), suffix: suffix.toLowerCase() };
   }
-  match = body.match(/^([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?$/);
+  match = rest.match(/^([0-9]*)(?:\.([0-9]*))?(?:[eE]([+-]?[0-9]+))?([fFlL]?)$/);
   if (match && (match[1] || match[2])) {
-    const [, whole, fraction = '', exponent = '0'] = match;
+    const [, whole, fraction = '', exponent = '0', suffix] = match;
     const mantissa = big(`${whole}${fraction}` || '0');
     const power = Number(exponent) - fraction.length;
-    return exact(negative, mantissa, 10n, power);
+    return { ...exact(negative, mantissa, 10n, power), suffix: suffix.toLowerCase() };
   }
-  return { error: { at: at + sign.length + realMalformedAt(body), key: 'writerMalformedReal' } };
+  return { error: { at: at + sign.length + realMalformedAt(rest), key: 'writerMalformedReal' } };
 }
 
 function realMalformedAt(body) {
@@ -291,13 +291,17 @@ function splitValues(text) {
   const parts = [];
   let start = 0;
   let quote = null;
+  let opened = 0;
   for (let i = 0; i <= text.length; i++) {
     const c = text[i];
     if (quote) {
       if (c === '\\') i += 1;
       else if (c === quote) quote = null;
+      // (a quote never closed takes the rest of the row: the fault is its own)
+      else if (c === undefined) return { error: { at: opened, key: 'writerUnclosed', params: { quote } } };
     } else if (c === '"' || c === "'") {
       quote = c;
+      opened = i;
     } else if (c === ',' || c === undefined) {
       const raw = text.slice(start, i);
       const lead = raw.length - raw.trimStart().length;
@@ -305,7 +309,7 @@ function splitValues(text) {
       start = i + 1;
     }
   }
-  return parts;
+  return { parts };
 }
 
 // One value of an integer type: { bytes, value, char } or an error; an
@@ -334,14 +338,32 @@ function integerValue(type, text, at) {
   return { bytes: integerBytes(value, type.size), value, char: !!literal.char };
 }
 
+// The format that a constant of a suffix is of, before it is given to a
+// row's type: f, a float; l, a long double as the course's compilers for
+// x86 (MinGW, gcc) have it, x87's extended format with 64 bits of
+// precision. (Its layout here is the writer's own: only its value counts.)
+const SUFFIXED = { f: TYPE.get('float'), l: { size: 10, precision: 64, exponentBits: 15 } };
+
+// The exact value that bits of a format hold, as a fraction.
+function heldReal(bits, format) {
+  const { kind, sign } = fields(bits, format);
+  if (kind === 'infinity') return { negative: sign === 1, special: 'inf' };
+  if (kind === 'nan') return { negative: sign === 1, special: 'nan' };
+  return heldFraction(exactValue(bits, format));
+}
+
 // One value of float or double: { bytes, bits, held, error?, note } where
 // held is the exact decimal of what the type holds, and note what it
 // became: 'exact', 'rounded' (with the difference), 'infinity' (beyond the
-// type's range), 'zero' (below its smallest subnormal), 'nan'.
+// type's range), 'zero' (below its smallest subnormal), 'nan'. A constant
+// with a suffix is of the suffix's type first, as in C: 3.14f in a double
+// is the float 3.14 widened.
 function realValue(type, text, at) {
   const real = realLiteral(text, at);
   if (real.error) return real;
-  const { bits } = roundReal(real, type);
+  const suffixed = SUFFIXED[real.suffix];
+  const given = suffixed && suffixed !== type && !real.special ? heldReal(roundReal(real, suffixed).bits, suffixed) : real;
+  const { bits } = roundReal(given, type);
   const bytes = integerBytes(bits, type.size);
   const { kind } = fields(bits, type);
   if (real.special) return { bytes, bits, held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
@@ -368,8 +390,11 @@ export function readRow({ type: name, text }) {
     const bytes = Uint8Array.from(type.zero ? [...literal.bytes, 0] : literal.bytes);
     return { values: [{ text: body, at: lead, bytes }], bytes };
   }
+  if (!text.trim()) return { error: { at: 0, key: 'writerEmptyRow' } };
+  const split = splitValues(text);
+  if (split.error) return split;
   const values = [];
-  for (const part of splitValues(text)) {
+  for (const part of split.parts) {
     if (!part.text) return { error: { at: part.at, key: 'writerEmptyValue' } };
     const value = type.kind === 'integer' ? integerValue(type, part.text, part.at) : realValue(type, part.text, part.at);
     if (value.error && !value.bytes) return { error: value.error };
@@ -417,28 +442,47 @@ function cString(bytes) {
     : cCharacter(b, '"'))).join('');
 }
 
+// The longest string literal that C99 asks every compiler to take.
+const STRING_LIMIT = 4095;
+
+// Bytes as the lines of a char array's initialiser, sixteen to a line.
+function charLines(bytes) {
+  const lines = [];
+  for (let at = 0; at < bytes.length; at += 16) {
+    const chars = [...bytes.subarray(at, at + 16)].map((b) => `'${cCharacter(b, "'")}'`);
+    lines.push(`        ${chars.join(', ')}${at + 16 < bytes.length ? ',' : ''}`);
+  }
+  return lines;
+}
+
 // A value as a constant of its type in C.
 function cConstant(type, value) {
   if (type.kind === 'integer') {
     if (value.char) return `'${cCharacter(value.bytes[0], "'")}'`;
     // (-2147483648 is the negation of a constant too large for an int)
-    if (value.value === type.min && type.size === 4) return '-2147483647 - 1';
+    if (type.min < 0n && value.value === type.min && type.size === 4) return '-2147483647 - 1';
     return String(value.value);
   }
   const { kind, sign } = fields(value.bits, type);
   const minus = sign ? '-' : '';
+  const own = type.size === 4 ? 'f' : '';
   if (kind === 'nan') return `${minus}NAN`;
   if (kind === 'infinity') return `${minus}INFINITY`;
-  // What was typed, as a constant of its type (f: rounded to float at
-  // once, as strtof rounds; a double first would round twice).
+  // (a constant that rounds to zero is one that C warns of)
+  if (kind === 'zero') return `${minus}0.0${own}`;
+  // What was typed, as a constant: with its own suffix, or else with the
+  // row's type's (f: rounded to float at once, as strtof rounds; through a
+  // double it would be rounded twice).
   let text = value.text.replace(/^\+/, '');
-  if (!/^-?0[xX]/.test(text)) text = text.replace(/[fFlL]$/, '');
-  if (/^-?0[xX]/.test(text)) {
+  const hex = /^-?0[xX]/.test(text);
+  const suffix = (hex ? text.match(/[pP][+-]?[0-9]+([fFlL]?)$/)?.[1] : text.match(/[fFlL]$/)?.[0]) ?? '';
+  if (suffix) text = text.slice(0, -1);
+  if (hex) {
     if (!/[pP]/.test(text)) text += 'p0';
   } else if (!/[.eE]/.test(text)) {
     text += '.0';
   }
-  return type.size === 4 ? `${text}f` : text;
+  return `${text}${suffix || own}`;
 }
 
 // The C program that writes rows into the file name, as the writer does:
@@ -453,10 +497,17 @@ export function cProgram(name, rows, written = writeFile(rows)) {
     const type = TYPE.get(rows[i].type);
     const v = `v${i + 1}`;
     if (type.kind === 'string') {
-      const text = cString(r.values[0].bytes.subarray(0, type.zero ? -1 : undefined));
-      lines.push(`    char ${v}[] = "${text}";`);
-      writes.push(type.zero ? `    fwrite(${v}, sizeof ${v}, 1, f); /* with its terminating zero */`
-        : `    fwrite(${v}, sizeof ${v} - 1, 1, f); /* without its terminating zero */`);
+      const { bytes } = r.values[0];
+      const body = bytes.subarray(0, type.zero ? -1 : undefined);
+      if (body.length <= STRING_LIMIT) {
+        lines.push(`    char ${v}[] = "${cString(body)}";`);
+        writes.push(type.zero ? `    fwrite(${v}, sizeof ${v}, 1, f); /* with its terminating zero */`
+          : `    fwrite(${v}, sizeof ${v} - 1, 1, f); /* without its terminating zero */`);
+        return;
+      }
+      // (longer than a string literal that every C compiler takes: its chars)
+      lines.push(`    char ${v}[] = {`, ...charLines(bytes), '    };');
+      writes.push(`    fwrite(${v}, sizeof ${v}, 1, f); /* ${type.zero ? 'with' : 'without'} its terminating zero */`);
       return;
     }
     const constants = r.values.map((value) => cConstant(type, value));
@@ -471,7 +522,7 @@ export function cProgram(name, rows, written = writeFile(rows)) {
   });
   const quoted = cString(new TextEncoder().encode(name));
   return [
-    `/* Writes ${name.replace(/\*\//g, '* /')}: ${written.bytes.length} bytes. */`,
+    `/* Writes ${name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *')}: ${written.bytes.length} bytes. */`,
     ...(special ? ['#include <math.h>'] : []),
     '#include <stdio.h>',
     '',

@@ -7,7 +7,7 @@
 // writer's own bytes.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
@@ -73,6 +73,22 @@ test('values as fwrite writes them on the course\'s machines', () => {
     ['string without zero', '"ABCD"', '41 42 43 44'],
     ['string', '"a, \\"b\\"\\t"', '61 2C 20 22 62 22 09 00'],
     ['string', '""', '00'],
+    // a constant with a suffix is of the suffix's type first, as in C: the
+    // float 3.14 widened; a hex constant's suffix after its binary exponent
+    ['double', '3.14f', '00 00 00 60 B8 1E 09 40'],
+    ['double', '1e-50f', '00 00 00 00 00 00 00 00'],
+    ['float', '0x1.8p3f', '00 00 40 41'],
+    ['float', '0x6P31l', '00 00 40 50'],
+    ['float', '3.14L', 'C3 F5 48 40'],
+    ['double', '0x1.8p3L', '00 00 00 00 00 00 28 40'],
+    ['int', '1ul, 2LL, 3llu', '01 00 00 00 02 00 00 00 03 00 00 00'],
+    // C's escapes and a char's sign
+    ['char', "'\\?'", '3F'],
+    ['int', "'\\xff'", 'FF FF FF FF'],
+    ['char', "-'A'", 'BF'],
+    // rounded to the nearest, up and past the largest
+    ['float', '1.99999999', '00 00 00 40'],
+    ['float', '5e38', '00 00 80 7F'],
   ];
   for (const [type, text, expected] of cases) assert.equal(bytesOf(type, text), expected, `${type} ${text}`);
 });
@@ -116,6 +132,13 @@ test('refused, with the reason at the place of the fault', () => {
   assert.deepEqual([refused('string', 'x"ABC"').key, refused('string', '"ABC').key], ['writerStringQuotes', 'writerUnclosed']);
   assert.deepEqual([refused('string', '"caffè"').key, refused('string', '"caffè"').at], ['writerNotAscii', 5]);
   assert.equal(refused('string', '"a" "b"').key, 'writerOneString');
+  assert.equal(refused('char', "'\\x'").key, 'writerBadEscape');
+  // a quote never closed is a fault at the quote, and nothing is written
+  for (const [type, text, at] of [['int', '1, "2, 3', 3], ['int', "1, 2, '3", 6], ['short', "1'000", 1],
+    ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5]]) {
+    assert.deepEqual(refused(type, text), { at, key: 'writerUnclosed', params: { quote: text[at] } }, `${type} ${text}`);
+  }
+  assert.deepEqual([refused('int', '').key, refused('float', '   ').key], ['writerEmptyRow', 'writerEmptyRow']);
   assert.equal(writeFile([{ type: 'short', text: '1' }, { type: 'short', text: '99999' }]).row, 1);
 });
 
@@ -194,8 +217,21 @@ test('the C program shown writes the same bytes', { skip: !process.env.C_COMPILE
       { type: 'signed char', text: '-128' }]],
     ['File_T_string.dat', [{ type: 'string', text: '"CIAO \\"tu\\"\\n"' }, { type: 'string without zero', text: '"??=\\\\"' }]],
     ['File_NI_short.dat', [{ type: 'unsigned short', text: '65535, 0x4241' }, { type: 'short', text: "'A'" }]],
+    // every integer type's limits, unsigned 0 among them
+    ['File_NI_bool.dat', TYPES.filter((t) => t.kind === 'integer').map((t) => ({ type: t.name, text: `${t.min}, ${t.max}, 0` }))],
+    // suffixes, zeros (typed, and rounded to), subnormals, the limits
+    ['File_NR_floatcomplex.dat', [
+      { type: 'double', text: '3.14f, 1e-400, -1e-50f, 0x1.8p3L, 5e-324, -0, 1.7976931348623157e308' },
+      { type: 'float', text: '1e-50, -0, 0x6P31l, 0x1.8p3f, 0x1p-150, 3.14L, 1e-45, -1e-46, 3.4028235e38, 1e39, -nan' },
+    ]],
+    // strings longer than a C99 string literal need be
+    ['File_NR_doublecomplex.dat', [{ type: 'string', text: `"${'A?'.repeat(2500)}"` },
+      { type: 'string without zero', text: `"${'\\n'.repeat(4200)}"` }]],
+    // a name that holds what would open or close a comment
+    ['a*/b/*c.dat', [{ type: 'char', text: "'*', '/'" }]],
   ];
   const folder = mkdtempSync(join(tmpdir(), 'writer-'));
+  mkdirSync(join(folder, 'a*', 'b'), { recursive: true });
   try {
     for (const [name, rows] of files) {
       const source = join(folder, 'program.c');
