@@ -1181,6 +1181,21 @@ const CASES = {
     assert.ok(held.includes('Next up, one unit in the last place more: 3.1400003'), held);
     await writeAndRun(page, 'File_NR_float.dat', 6, 4);
     assert.ok((await panel(page).stdout()).includes('[3.140000]'));
+    // (the file has Preparadati's size, but not its bytes)
+    assert.equal(await page.text('#holds'), 'This file is not the one Preparadati writes (it has its 4 bytes, but ' +
+      'other values): the dump\'s sections show its bytes as they are.');
+    // what a zero's, a negative zero's and an infinity's exponent field is
+    for (const [text, fields, held] of [
+      ['0', 'Sign 0; exponent field 0: the exponent is the least, 1 − 127, that is 2⁻¹²⁶, and the fraction has no ' +
+        `implicit 1: ${'0'.repeat(23)}. It is a zero.`, 'As float it holds exactly 0: exactly what was typed.'],
+      ['-0', 'Sign 1; exponent field 0: the exponent is the least', 'As float it holds exactly −0: exactly what was typed.'],
+      ['inf', `Sign 0; exponent field 255, all ones: no power of two, a special value; fraction ${'0'.repeat(23)}. ` +
+        'It is an infinity.', null],
+    ]) {
+      await page.fill({ label: 'Values of row 1' }, text);
+      await page.waitFor((t) => document.getElementById('writer-bits').textContent.includes(t), fields);
+      if (held) assert.ok((await page.text('#writer-bits')).includes(held), `${text}: ${await page.text('#writer-bits')}`);
+    }
 
     // the sign bit of an INT, flipped with the keyboard: 5 becomes −2147483643
     await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
@@ -1212,6 +1227,11 @@ const CASES = {
     await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
     assert.match(await page.text('#writer-message'), /^Nothing was written: row 1: 3000000000 is out of the range of int/);
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
+    // a character that is not ASCII: its code on the home console to type
+    await page.choose({ label: 'Type of row 1' }, 'char');
+    await page.fill({ label: 'Values of row 1' }, "'è'");
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent.includes('ASCII'));
+    assert.match(await page.text('#writer-rows li:first-child .problem'), /^“è” is not a printable ASCII character: write its code as an escape sequence, such as '\\x8A', the code of “è” in the home console's code page 850\./);
   },
 
   // Rows added, moved and removed; a file of the folder opened as values

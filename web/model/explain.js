@@ -91,6 +91,8 @@ export function fileHolds(catalog, selection, data) {
   const sample = catalog.selections.find((s) => s.number === selection && s.holds);
   if (!sample) return { kind: 'own' };
   if (data.byteLength !== sample.size) return { kind: 'changed', size: data.byteLength, need: sample.size };
+  // (of Preparadati's size, but not its bytes: the writer's own, say)
+  if (hexBytes(data) !== sample.bytes) return { kind: 'other', size: data.byteLength };
   const view = new DataView(data.buffer, data.byteOffset, data.byteLength);
   const read = (width, get) => Array.from({ length: data.byteLength / width }, (_, i) => get(width * i));
   const chars = [...data].map((b) => String.fromCharCode(b));

@@ -57,6 +57,9 @@ function bytesValue(bytes) {
 
 // --- Reading C's literals ------------------------------------------------
 
+// The fault of a quote never closed, by the quote.
+const unclosed = (quote) => (quote === '"' ? 'writerUnclosedString' : 'writerUnclosedChar');
+
 const ESCAPES = { n: 10, t: 9, r: 13, a: 7, b: 8, f: 12, v: 11, '\\': 92, "'": 39, '"': 34, '?': 63 };
 
 // The characters of a character or string literal, from the text at start
@@ -100,7 +103,7 @@ function literalBytes(text, start, quote) {
       return { error: { at, key: 'writerBadEscape', params: { escape: `\\${e}` } } };
     }
   }
-  if (text[i] !== quote) return { error: { at: start - 1, key: 'writerUnclosed', params: { quote } } };
+  if (text[i] !== quote) return { error: { at: start - 1, key: unclosed(quote) } };
   return { bytes, end: i + 1 };
 }
 
@@ -218,7 +221,8 @@ function roundReal(real, type) {
   return { bits: signBit | q }; // subnormal: k is the least exponent
 }
 
-const heldDecimal = ({ negative, mantissa, power }) => `${negative && mantissa ? '-' : ''}${exactDecimal(mantissa, power)}`;
+// (a negative zero keeps its minus: its sign bit is what it is)
+const heldDecimal = ({ negative, mantissa, power }) => `${negative ? '-' : ''}${exactDecimal(mantissa, power)}`;
 const heldFraction = ({ negative, mantissa, power }) => (power >= 0
   ? { negative, numerator: mantissa << big(power), denominator: 1n }
   : { negative, numerator: mantissa, denominator: 1n << big(-power) });
@@ -298,7 +302,7 @@ function splitValues(text) {
       if (c === '\\') i += 1;
       else if (c === quote) quote = null;
       // (a quote never closed takes the rest of the row: the fault is its own)
-      else if (c === undefined) return { error: { at: opened, key: 'writerUnclosed', params: { quote } } };
+      else if (c === undefined) return { error: { at: opened, key: unclosed(quote) } };
     } else if (c === '"' || c === "'") {
       quote = c;
       opened = i;
@@ -522,7 +526,7 @@ export function cProgram(name, rows, written = writeFile(rows)) {
   });
   const quoted = cString(new TextEncoder().encode(name));
   return [
-    `/* Writes ${name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *')}: ${written.bytes.length} bytes. */`,
+    `/* Writes ${name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *')}: ${written.bytes.length} byte${written.bytes.length === 1 ? '' : 's'}. */`,
     ...(special ? ['#include <math.h>'] : []),
     '#include <stdio.h>',
     '',

@@ -46,7 +46,7 @@ export function createFolderPanel(elements, { folder, language, busy }) {
     elements.noFiles.hidden = files.length > 0;
     const unkept = folder.unkept();
     elements.keptNote.textContent = folder.released() ? say('releasedNote') : !folder.kept() ? say('notKept')
-      : unkept.length ? say('partlyKept', { names: unkept.join(', ') }) : say('kept');
+      : unkept.length ? say('partlyKept', { names: unkept.join(', '), count: unkept.length }) : say('kept');
   }
 
   // What was done to the folder, said under it; undo, if given, puts back

@@ -90,6 +90,7 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     switch (facts.kind) {
       case 'own': return say('hOwn', selectionWords());
       case 'changed': return say('hChanged', { count: facts.size, need: facts.need });
+      case 'other': return say('hOther', { count: facts.size });
       case 'floatComplex':
         return say('hFloatComplex', { re: facts.values[0], im: facts.values[1] });
       case 'doubleComplex':

@@ -3,8 +3,8 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
-import { hexBytes, signed, superscript } from '../model/format.js';
-import { fields as realFields } from '../model/ieee754.js';
+import { hex2, hexBytes, signed, superscript } from '../model/format.js';
+import { fields as realFields, unbiased } from '../model/ieee754.js';
 import { cProgram, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, valueText,
   writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
@@ -55,8 +55,17 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     const params = { ...error.params };
     for (const key of ['value', 'min', 'max', 'stored']) if (key in params) params[key] = signed(params[key]);
     if ('bits' in params) params.power = superscript(params.bits);
+    if (error.key === 'writerNotAscii') {
+      // (its code on the home console, where the console had it)
+      const code = catalog.homeGlyphs.indexOf(params.character);
+      params.character = say('quoted', { glyph: params.character });
+      if (code >= 0x80) return say('writerNotAsciiHome', { ...params, code: hex2(code) });
+    }
     return say(error.key, params);
   }
+
+  // A type's name as the rows' lists show it.
+  const typeLabel = (type) => (type.kind === 'string' ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name);
 
   // --- The rows ---
 
@@ -69,9 +78,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   function typeSelect(row, n) {
     const select = document.createElement('select');
     for (const type of TYPES) {
-      const option = new Option(type.kind === 'string' ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name,
-        type.name);
-      select.append(option);
+      select.append(new Option(typeLabel(type), type.name));
     }
     select.value = row.type;
     select.setAttribute('aria-label', say('writerTypeLabel', { n }));
@@ -200,6 +207,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     const many = read.values.length > CHIPS;
     told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
       const chip = button(hexBytes(value.bytes), say('writerValueLabel', { row: rows.indexOf(row) + 1, n: i + 1, text: value.text,
+        count: value.bytes.length,
         bytes: hexBytes(value.bytes) }), () => {
         chosen = { id: row.id, value: i };
         update();
@@ -215,7 +223,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   function fileText(written) {
     const lines = [];
     for (const { row, offset, size } of written.groups) {
-      const type = rows[row].type;
+      const type = typeLabel(typeOf(rows[row].type));
       const bytes = written.bytes.subarray(offset, offset + size);
       for (let at = 0; at < Math.max(size, 1); at += LINE) {
         const part = hexBytes(bytes.subarray(at, at + LINE)).padEnd(LINE * 3 - 1);
@@ -319,11 +327,15 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   function fieldsText(value, type) {
     const p = document.createElement('p');
     if (type.kind === 'real') {
-      const { sign, exponent, fraction, kind, bias } = realFields(value.bits, type);
-      const fractionBits = fraction.toString(2).padStart(type.precision - 1, '0');
-      p.textContent = say('writerFields', {
-        sign, exponent, bias, power: superscript(kind === 'normal' ? exponent - bias : 1 - bias),
-        fraction: fractionBits, kind: say(KIND_TEXTS[kind]),
+      const fields = realFields(value.bits, type);
+      const { sign, exponent, fraction, kind, bias } = fields;
+      const power = unbiased(fields);
+      // (a zero's and a subnormal's exponent is the least; an infinity's
+      // and a NaN's field, all ones, stands for no power at all)
+      const key = kind === 'normal' ? 'writerFields' : power === null ? 'writerFieldsSpecial' : 'writerFieldsLeast';
+      p.textContent = say(key, {
+        sign, exponent, bias, power: power === null ? '' : superscript(power),
+        fraction: fraction.toString(2).padStart(type.precision - 1, '0'), kind: say(KIND_TEXTS[kind]),
       });
     } else {
       p.textContent = type.min < 0n ? say('writerSignBit', { sign: value.bytes[value.bytes.length - 1] >> 7 })
@@ -416,11 +428,11 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     run.disabled = true;
     showReader();
     render();
-    tell(say('writerOpened', { name: file, type: sourceType.value, count: bytes.byteLength }));
+    tell(say('writerOpened', { name: file, type: typeLabel(typeOf(sourceType.value)), count: bytes.byteLength }));
   });
 
   copy.addEventListener('click', async () => {
-    tell(say(await copyText(program.textContent) ? 'writerCopied' : 'copyRefused'));
+    tell(say(await copyText(program.textContent) ? 'writerCopied' : 'writerCopyRefused'));
   });
 
   // The folder's files, to start from.
@@ -442,8 +454,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     name.replaceChildren(...selections.map((s) => new Option(`${s.file} (${s.number})`, s.file)));
     name.value = was || selections[0].file;
     const wasType = sourceType.value;
-    sourceType.replaceChildren(...TYPES.map((type) => new Option(type.kind === 'string'
-      ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name, type.name)));
+    sourceType.replaceChildren(...TYPES.map((type) => new Option(typeLabel(type), type.name)));
     sourceType.value = wasType || 'short';
     showReader();
     render();

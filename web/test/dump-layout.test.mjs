@@ -64,6 +64,12 @@ const samples = env.GOLDEN_DIR
   ? Object.fromEntries(readFileSync(join(env.GOLDEN_DIR, 'samples.list'), 'utf8')
       .split('\n').filter((l) => l.startsWith('File_')).map((l) => l.split(': ')))
   : {};
+test('the catalog holds the bytes of each file that Preparadati writes', { skip: !env.GOLDEN_DIR }, () => {
+  const written = catalog.selections.filter((s) => s.writtenBy === 'Preparadati');
+  assert.deepEqual(Object.fromEntries(written.map((s) => [s.file, s.bytes])), samples);
+  for (const s of written) assert.equal(s.bytes.split(' ').length, s.size, s.file);
+});
+
 const GOLDEN = [
   ...[1, 2, 3, 4, 5, 6, 7, 8, 9].map((n) => [`dump-${n}.out`, n, samples[fileOf(n)] ?? '']),
   ['one-byte-6.out', 6, '5A'],

@@ -111,19 +111,23 @@ test('exact decimals, signs and subnormals as IEEE 754 defines them', () => {
   assert.ok(explainFloat(0x00800000).exact.startsWith(`0.${'0'.repeat(37)}117549435`));
 });
 
-test('what a file of the right size holds, as Preparadati meant it', () => {
+test('what a file holds: Preparadati\'s values where it has Preparadati\'s bytes, and else that it is another', () => {
   const bytes = (...b) => Uint8Array.from(b);
+  const CIAO = [0x43, 0x49, 0x41, 0x4f];
+  const DIAO = [0x44, 0x49, 0x41, 0x4f];
   for (const [selection, data, want] of [
     [1, bytes(0x41, 0x42, 0x43, 0x44), { kind: 'chars', values: ['A', 'B', 'C', 'D'] }],
     [2, bytes(0x41, 0x42, 0x43, 0x44), { kind: 'string', values: ['ABCD'] }],
     [3, bytes(1, 0, 0, 1), { kind: 'bools', values: [true, false, false, true] }],
-    [4, bytes(1, 2, 3, 4), { kind: 'shorts', values: [0x0201, 0x0403] }],
-    [4, bytes(0xfe, 0xff, 0x00, 0x80), { kind: 'shorts', values: [-2, -32768] }],
-    [5, bytes(1, 2, 3, 4, 5, 6, 7, 8), { kind: 'ints', values: [0x04030201, 0x08070605] }],
-    [6, bytes(0, 0, 0x80, 0x3f), { kind: 'float', values: [1] }],
-    [7, bytes(0, 0, 0, 0, 0, 0, 0xf0, 0x3f), { kind: 'double', values: [1] }],
-    [8, bytes(0, 0, 0x80, 0x3f, 0, 0, 0, 0xc0), { kind: 'floatComplex', values: [1, -2] }],
-    [9, bytes(0, 0, 0, 0, 0, 0, 0xf0, 0x3f, 0, 0, 0, 0, 0, 0, 0, 0xc0), { kind: 'doubleComplex', values: [1, -2] }],
+    [4, bytes(0x41, 0x42, 0x42, 0x42), { kind: 'shorts', values: [0x4241, 0x4242] }],
+    [5, bytes(...CIAO, ...DIAO), { kind: 'ints', values: [1329678659, 1329678660] }],
+    [6, bytes(...CIAO), { kind: 'float', values: [3242803968] }],
+    [7, bytes(...CIAO, ...DIAO), { kind: 'double', values: [new DataView(bytes(...CIAO, ...DIAO).buffer).getFloat64(0, true)] }],
+    [8, bytes(...CIAO, ...CIAO), { kind: 'floatComplex', values: [3242803968, 3242803968] }],
+    // of Preparadati's size, but not its bytes (the writer's −12.5, say)
+    [6, bytes(0, 0, 0x48, 0xc1), { kind: 'other', size: 4 }],
+    [4, bytes(0xfe, 0xff, 0x00, 0x80), { kind: 'other', size: 4 }],
+    [2, bytes(0x41, 0x42, 0x43, 0x45), { kind: 'other', size: 4 }],
     [5, bytes(1, 2, 3), { kind: 'changed', size: 3, need: 8 }],
     [14, bytes(1, 2), { kind: 'own' }],
   ]) {

@@ -129,14 +129,15 @@ test('refused, with the reason at the place of the fault', () => {
   assert.equal(refused('char', "'AB'").key, 'writerOneCharacter');
   assert.equal(refused('char', "'\\q'").key, 'writerBadEscape');
   assert.equal(refused('char', "'\\x141'").key, 'writerEscapeTooLarge');
-  assert.deepEqual([refused('string', 'x"ABC"').key, refused('string', '"ABC').key], ['writerStringQuotes', 'writerUnclosed']);
+  assert.deepEqual([refused('string', 'x"ABC"').key, refused('string', '"ABC').key], ['writerStringQuotes', 'writerUnclosedString']);
   assert.deepEqual([refused('string', '"caffè"').key, refused('string', '"caffè"').at], ['writerNotAscii', 5]);
   assert.equal(refused('string', '"a" "b"').key, 'writerOneString');
   assert.equal(refused('char', "'\\x'").key, 'writerBadEscape');
   // a quote never closed is a fault at the quote, and nothing is written
   for (const [type, text, at] of [['int', '1, "2, 3', 3], ['int', "1, 2, '3", 6], ['short', "1'000", 1],
     ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5]]) {
-    assert.deepEqual(refused(type, text), { at, key: 'writerUnclosed', params: { quote: text[at] } }, `${type} ${text}`);
+    assert.deepEqual(refused(type, text), { at, key: text[at] === '"' ? 'writerUnclosedString' : 'writerUnclosedChar' },
+      `${type} ${text}`);
   }
   assert.deepEqual([refused('int', '').key, refused('float', '   ').key], ['writerEmptyRow', 'writerEmptyRow']);
   assert.equal(writeFile([{ type: 'short', text: '1' }, { type: 'short', text: '99999' }]).row, 1);
