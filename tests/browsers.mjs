@@ -600,12 +600,21 @@ async function webkitBrowser({ driver, mini }) {
         if (got.error) throw new Error(`in the page: ${got.error}`);
         return got.value;
       },
+      // (WebKitWebDriver now and then answers a busy page's element, one
+      // that is in the document, as stale: it is asked again)
       async handle(target) {
-        await enter();
-        const found = await call('POST', '/execute/sync', {
-          script: 'return window.driverFind(arguments[0]);', args: [target],
-        });
-        return referenceOf(found);
+        for (let attempt = 0; ; attempt++) {
+          await enter();
+          try {
+            const found = await call('POST', '/execute/sync', {
+              script: 'return window.driverFind(arguments[0]);', args: [target],
+            });
+            return referenceOf(found);
+          } catch (error) {
+            if (attempt >= 4 || !/stale element/.test(error.message)) throw error;
+            await sleep(100);
+          }
+        }
       },
       async click(target) {
         const element = await page.element(target);

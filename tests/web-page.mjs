@@ -1129,7 +1129,9 @@ const CASES = {
     await page.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
     await page.waitFor(() => document.querySelector('#explain-body .readings') !== null);
     const readings = await page.innerText('#explain-body .readings');
-    for (const reading of ['HEX\t[43] [49] [41] [CF]', 'INT\t[-817804989]', 'SHORT\t[18755] [-12479]', 'int\t−817804989',
+    // (the ASCII row as the program writes it: 0xCF is the home console's ¤)
+    for (const reading of ['HEX\t[43] [49] [41] [CF]', 'ASCII\t[C] [I] [A] [¤]', 'INT\t[-817804989]', 'SHORT\t[18755] [-12479]',
+      'FLOAT\t[-3242803968.000000]', 'float\t−3242803968.000000 (typed as −3242804000)', 'int\t−817804989',
       'unsigned int\t3477162307', 'unsigned char\t67, 73, 65, 207']) {
       assert.ok(readings.includes(reading), `${reading} in ${readings}`);
     }
@@ -1170,6 +1172,14 @@ const CASES = {
     assert.ok(shorts.includes('[FE] [FF] [2C] [01]'), shorts);
     assert.ok(shorts.includes('[-2] [300]'), shorts);
     assert.ok((await fileSizes(page)).includes('File_NI_NegShort.dat 4'));
+    // a row edited after Put is not written yet, and says so; Run runs the
+    // file as the folder holds it
+    await page.fill({ label: 'Values of row 1' }, '-2, 301');
+    await page.waitFor(() => document.getElementById('writer-message').textContent.startsWith('The rows have changed'));
+    assert.equal(await page.text('#writer-message'), 'The rows have changed since File_NI_NegShort.dat was put in the ' +
+      'folder, and are not written yet: Put puts them there; Run Mostrabyte 14 runs the file as the folder holds it.');
+    await press(page, { role: 'button', name: 'Run Mostrabyte 14', exact: true }, 'Mostrabyte 14');
+    assert.ok((await panel(page).stdout()).includes('[-2] [300]'));
 
     await page.choose({ label: 'File', exact: true }, 'File_NR_float.dat');
     await page.choose({ label: 'Type of row 1' }, 'float');
@@ -1179,6 +1189,16 @@ const CASES = {
     const held = await page.text('#writer-bits');
     assert.ok(held.includes('As float it holds exactly 3.1400001049041748046875: an error of about 1.05 × 10⁻⁷.'), held);
     assert.ok(held.includes('Next up, one unit in the last place more: 3.1400003'), held);
+    // a step up and back down: the value typed anew, the focus on the step
+    for (const [name, value, step, back] of [['Next up', '3.1400003', 'writerStepUp', 'writerStepDown'],
+      ['Next down', '3.14', 'writerStepDown', 'writerStepUp']]) {
+      await page.click({ role: 'button', name });
+      await page.waitFor((v) => document.querySelector('#writer-rows li:first-child input').value === v, value);
+      // (the steps drawn for the new value: the other one leads back)
+      await page.waitFor(([b, was]) => document.querySelector(`#writer-bits [data-step="${b}"]`)?.textContent
+        .endsWith(`: ${was}`), [back, value === '3.14' ? '3.1400003' : '3.14']);
+      assert.equal(await page.evaluate(() => document.activeElement?.dataset.step), step);
+    }
     await writeAndRun(page, 'File_NR_float.dat', 6, 4);
     assert.ok((await panel(page).stdout()).includes('[3.140000]'));
     // (the file has Preparadati's size, but not its bytes)
@@ -1211,7 +1231,7 @@ const CASES = {
     await page.waitFor(() => document.querySelector('[data-bit="0"]').textContent === '1');
     const readings = await page.innerText('#writer-bits .readings');
     for (const reading of ['int\t−2147483643', 'unsigned int\t2147483653', 'short\t5, −32768', 'unsigned char\t5, 0, 0, 128',
-      'float\t−7e-45']) {
+      'float\t−0.000000 (typed as −7e-45)']) {
       assert.ok(readings.includes(reading), `${reading} in ${readings}`);
     }
     await writeAndRun(page, 'File_NI_NegInt.dat', 15, 4);

@@ -258,6 +258,25 @@ function realNumber(bits, type) {
   return type.size === 4 ? view.getFloat32(0, true) : view.getFloat64(0, true);
 }
 
+// A number's significant digits (the fewest that toExponential gives for
+// digits, or for any number of them where digits is undefined) in the
+// shorter of C's two notations: fixed (0.000066, 600) or with an exponent
+// of at least two digits, as %g writes it (6.6e-05, 6e+17); fixed where
+// both are as long.
+function shorterForm(number, digits) {
+  const [mantissa, exponent] = number.toExponential(digits === undefined ? undefined : digits - 1).split('e');
+  const minus = mantissa.startsWith('-') ? '-' : '';
+  const figures = mantissa.replace(/^-/, '').replace('.', '');
+  const e = Number(exponent);
+  let fixed;
+  if (e < 0) fixed = `0.${'0'.repeat(-e - 1)}${figures}`;
+  else if (e >= figures.length - 1) fixed = figures + '0'.repeat(e - figures.length + 1);
+  else fixed = `${figures.slice(0, e + 1)}.${figures.slice(e + 1)}`;
+  const power = `e${e < 0 ? '-' : '+'}${String(Math.abs(e)).padStart(2, '0')}`;
+  const scientific = `${figures[0]}${figures.length > 1 ? `.${figures.slice(1)}` : ''}${power}`;
+  return minus + (scientific.length < fixed.length ? scientific : fixed);
+}
+
 // The shortest decimal text that reads back as the same bits: a value to
 // type again.
 export function shortestText(bits, type) {
@@ -266,12 +285,14 @@ export function shortestText(bits, type) {
   if (kind === 'infinity') return sign ? '-inf' : 'inf';
   const number = realNumber(bits, type);
   if (Object.is(number, -0)) return '-0';
-  if (type.size === 8) return String(number);
+  if (number === 0) return '0';
+  // (a double's shortest digits are JavaScript's own)
+  if (type.size === 8) return shorterForm(number);
   for (let digits = 1; digits <= 9; digits++) {
-    const text = Number(number.toPrecision(digits)).toString();
+    const text = shorterForm(number, digits);
     if (roundReal(realLiteral(text, 0), type).bits === bits) return text;
   }
-  return String(number);
+  return shorterForm(number, 9);
 }
 
 // The neighbours of bits in their format, one unit in the last place
@@ -381,7 +402,10 @@ function realValue(type, text, at) {
 // A row: { type, text }. Its values: { values: [{ text, at, bytes, ... }],
 // bytes } or { error }, the first error of the row. A string row holds one
 // string literal.
-export function readRow({ type: name, text }) {
+export function readRow({ type: name, text: typed }) {
+  // (the page's own minus sign, U+2212, copied from its readings, is a
+  // minus; outside a quote only, and one character for one)
+  const text = typed.replace(/\u2212(?=(?:[^'"]|'[^']*'|"[^"]*")*$)/g, '-');
   const type = TYPE.get(name);
   if (!type) return { error: { at: 0, key: 'writerNoType', params: { type: name } } };
   if (type.kind === 'string') {

@@ -4,6 +4,7 @@
 // flips it (the arrows, Home and End move between them); and the same
 // bytes read as each C type.
 import { hex2, signed } from '../model/format.js';
+import { fixedSix } from '../model/ieee754.js';
 import { bitsOf, flipBit, TYPES, valueText } from '../model/writer.js';
 
 const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
@@ -52,18 +53,33 @@ export function bitsPicture(bytes, typeName, say, onFlip) {
   return box;
 }
 
-// The bit that had the focus in root, to give it back once root is drawn
-// anew: restore() after the drawing.
+// The bit (or the step to the next value down or up) that had the focus in
+// root, to give it back once root is drawn anew: restore() after the
+// drawing.
 export function keepBitFocus(root) {
-  const focused = root.contains(document.activeElement) ? document.activeElement.dataset.bit : undefined;
+  const active = root.contains(document.activeElement) ? document.activeElement : null;
+  const bit = active?.dataset.bit;
+  const step = active?.dataset.step;
   return () => {
-    if (focused === undefined) return;
-    const element = root.querySelector(`[data-bit="${focused}"]`);
+    if (step !== undefined) {
+      root.querySelector(`[data-step="${step}"]`)?.focus();
+      return;
+    }
+    if (bit === undefined) return;
+    const element = root.querySelector(`[data-bit="${bit}"]`);
     if (!element) return;
     for (const other of root.querySelectorAll('.bit')) other.tabIndex = -1;
     element.tabIndex = 0;
     element.focus();
   };
+}
+
+// A real as printf's %lf writes it, and beside it, where that is another
+// text, the shortest that reads back as the same bits (the one to type).
+function realReading(bits, type, shortest, say) {
+  const printed = fixedSix(bits, type);
+  if (Number(printed) === Number(shortest) || !/\d/.test(printed)) return signed(printed);
+  return say('writerReadingReal', { printed: signed(printed), shortest: signed(shortest) });
 }
 
 // The bytes read as each C type that fits them, every reading at once; rows
@@ -84,7 +100,8 @@ export function readingsTable(bytes, say, rows = []) {
   for (const type of TYPES.filter((t) => t.kind !== 'string' && t.size <= bytes.length && bytes.length % t.size === 0)) {
     const values = [];
     for (let at = 0; at < bytes.length; at += type.size) {
-      values.push(signed(valueText(bytes.subarray(at, at + type.size), type.name).text));
+      const { text, bits } = valueText(bytes.subarray(at, at + type.size), type.name);
+      values.push(type.kind === 'real' ? realReading(bits, type, text, say) : signed(text));
     }
     row(type.name, values.join(', '));
   }

@@ -243,7 +243,10 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const rows = map.sections.filter((s) => s.width <= bytes.length).map((s) => {
       const texts = [];
-      for (let k = 0; k < bytes.length / s.width; k++) texts.push(itemText(s, view, k).trimEnd().replace('\n', '\\n'));
+      // (as the program writes them: each byte of its text the home console's glyph)
+      for (let k = 0; k < bytes.length / s.width; k++) {
+        texts.push(itemText(s, view, k).replace(/[\s\S]/g, (c) => glyphs[c.charCodeAt(0)]).trimEnd().replace('\n', '\\n'));
+      }
       return [sectionName(s.label), texts.join(' ')];
     });
     box.append(readingsTable(bytes, say, rows));

@@ -13,6 +13,7 @@ import { button, copyText } from './dom.js';
 const LINE = 16; // bytes to a line of the file's bytes
 const CHIPS = 64; // values of a row whose bytes show under it
 const OPEN_LIMIT = 64 << 10; // the largest file opened as values
+const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
   infinity: 'writerKindInfinity', nan: 'writerKindNan' };
 
@@ -185,17 +186,27 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
 
   // What a row's values are, told under it: each value's bytes (a button
   // that shows its bits), or the row's error.
-  function showRow(row, read) {
-    const { told, problem, input } = views.get(row.id);
+  // (drawn anew only where its values, its number or its chosen value
+  // changed: a keystroke redraws the row typed in, and a screen reader
+  // hears that row's line alone)
+  function showRow(row, read, n) {
+    const view = views.get(row.id);
+    const mark = chosen.id === row.id ? chosen.value : -1;
+    if (view.shown && view.shown.read === read && view.shown.mark === mark && view.shown.n === n) return;
+    view.shown = { read, mark, n };
+    const { told, problem, input } = view;
     problem.replaceChildren();
     if (read.error) {
-      // the text again, the fault's place marked
+      // a few characters around the fault, its place marked
       const { at } = read.error;
+      const from = Math.max(0, at - FAULT_CONTEXT);
+      const to = Math.min(row.text.length, at + 1 + FAULT_CONTEXT);
       const fault = document.createElement('mark');
       fault.textContent = row.text.slice(at, at + 1) || ' ';
       const code = document.createElement('code');
       code.className = 'fault';
-      code.append(row.text.slice(0, at), fault, row.text.slice(at + 1));
+      code.append(`${from > 0 ? '…' : ''}${row.text.slice(from, at)}`, fault,
+        `${row.text.slice(at + 1, to)}${to < row.text.length ? '…' : ''}`);
       problem.append(errorText(read.error), document.createElement('br'), code);
     }
     input.setAttribute('aria-invalid', read.error ? 'true' : 'false');
@@ -206,7 +217,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     // (a long row shows its first values' bytes; the file's bytes show all)
     const many = read.values.length > CHIPS;
     told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
-      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { row: rows.indexOf(row) + 1, n: i + 1, text: value.text,
+      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { row: n, n: i + 1, text: value.text,
         count: value.bytes.length,
         bytes: hexBytes(value.bytes) }), () => {
         chosen = { id: row.id, value: i };
@@ -243,7 +254,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     pending = 0;
     const start = performance.now();
     const written = writeFile(rows, rows.map(readOf));
-    rows.forEach((row, i) => showRow(row, written.read[i]));
+    rows.forEach((row, i) => showRow(row, written.read[i], i + 1));
     const file = name.value;
     if (written.error) {
       bytesView.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
@@ -254,11 +265,31 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
       program.textContent = cProgram(file, rows, written);
     }
     drawBits(written);
+    tellIfPut(written);
     try {
       performance.measure('mostrabyte:writer drawn', { start, end: performance.now() });
     } catch {
       // (an engine without User Timing's options)
     }
+  }
+
+  // What was put in the folder last, while Run runs it: { name, bytes,
+  // changed } (changed: the rows have made other bytes since, and it was
+  // said).
+  let lastPut = null;
+  let drawnBits = ''; // what the bits drawn show
+  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
+  // Rows changed after they were put in the folder are not written yet:
+  // said, and that Run runs what the folder holds; said again once they
+  // make the file put.
+  function tellIfPut(written) {
+    if (!lastPut || run.disabled) return;
+    const same = !written.error && sameBytes(written.bytes, lastPut.bytes);
+    if (same === !lastPut.changed) return;
+    lastPut.changed = !same;
+    const selection = selectionOf(lastPut.name);
+    tell(same ? say('writerPutDone', { name: lastPut.name, count: lastPut.bytes.length })
+      : say('writerNotPut', { name: lastPut.name, n: selection?.number ?? '' }));
   }
 
   // --- The bits of the value chosen ---
@@ -271,17 +302,24 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     if (!value || type.kind === 'string') {
       bits.hidden = true;
       shownBits = null;
+      drawnBits = '';
       return;
     }
     shownBits = { id: row.id, value: chosen.value, bytes: value.bytes, type: row.type };
-    const parts = [];
-    const heading = document.createElement('h3');
-    heading.textContent = say('writerBitsTitle', { text: value.text, type: type.name, n: rows.indexOf(row) + 1 });
-    parts.push(heading);
+    const n = rows.indexOf(row) + 1;
     // (where a row before has an error, the offset is not known)
-    const before = written.read.slice(0, rows.indexOf(row));
+    const before = written.read.slice(0, n - 1);
     const offset = before.some((r) => r.error) ? null
       : before.reduce((sum, r) => sum + r.bytes.length, 0) + chosen.value * type.size;
+    // (drawn anew only where what it shows changed: its buttons stay put
+    // under a press, and keep the focus)
+    const key = [n, value.text, hexBytes(value.bytes), row.type, offset, language.code].join('\u0000');
+    if (key === drawnBits) return;
+    drawnBits = key;
+    const parts = [];
+    const heading = document.createElement('h3');
+    heading.textContent = say('writerBitsTitle', { text: value.text, type: type.name, n });
+    parts.push(heading);
     const facts = document.createElement('p');
     facts.textContent = [
       offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(value.bytes) })
@@ -316,10 +354,12 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     const { down, up } = neighbours(value.bits, type);
     const line = document.createElement('p');
     line.className = 'steps';
-    for (const [bitsThere, key] of [[down, 'writerStepDown'], [up, 'writerStepUp']]) {
+    for (const [bitsThere, key, way] of [[down, 'writerStepDown', 'down'], [up, 'writerStepUp', 'up']]) {
       if (bitsThere === null) continue;
       const text = shortestText(bitsThere, type);
-      line.append(button(say(key, { value: signed(text) }), null, () => setValue(text)), ' ');
+      const step = button(say(key, { value: signed(text) }), null, () => stepValue(way));
+      step.dataset.step = key;
+      line.append(step, ' ');
     }
     return line;
   }
@@ -342,6 +382,17 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
         : say('writerNoSignBit');
     }
     return p;
+  }
+
+  // The chosen value one step down or up, from what its row holds now (a
+  // second press may come before the steps are drawn anew).
+  function stepValue(way) {
+    const row = rows.find((r) => r.id === shownBits?.id);
+    const value = row && readOf(row).values?.[shownBits.value];
+    if (!value) return;
+    const type = typeOf(row.type);
+    const next = neighbours(value.bits, type)[way];
+    if (next !== null) setValue(shortestText(next, type));
   }
 
   // The chosen value's text replaced by text, in its row.
@@ -394,6 +445,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     }
     folder.put(name.value, written.bytes);
     tell(say('writerPutDone', { name: name.value, count: written.bytes.length }));
+    lastPut = { name: name.value, bytes: written.bytes, changed: false };
     run.disabled = false;
   });
 

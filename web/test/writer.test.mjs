@@ -89,6 +89,9 @@ test('values as fwrite writes them on the course\'s machines', () => {
     // rounded to the nearest, up and past the largest
     ['float', '1.99999999', '00 00 00 40'],
     ['float', '5e38', '00 00 80 7F'],
+    // the page's own minus sign, as its readings write it
+    ['int', '\u22122147483643, \u22121', '05 00 00 80 FF FF FF FF'],
+    ['float', '\u22127e-45', '05 00 00 80'],
   ];
   for (const [type, text, expected] of cases) assert.equal(bytesOf(type, text), expected, `${type} ${text}`);
 });
@@ -112,6 +115,16 @@ test('what a real holds, and how far from what was typed', () => {
   assert.equal(shortestText(neighbours(0n, float).up, float), '1e-45');
   assert.equal(shortestText(neighbours(0n, float).down, float), '-1e-45');
   assert.equal(neighbours(0x7f800000n, float).up, null);
+  assert.equal(shortestText(neighbours(0x80000000n, float).up, float), '1e-45'); // up from −0
+  // the shorter of the fixed and the exponent notation, as %g would write
+  // it, in as many digits as reading back needs
+  const shortest = (type, text) => shortestText(readRow({ type, text }).values[0].bits, typeOf(type));
+  for (const [type, text, want] of [['float', '1e10', '1e+10'], ['float', '0.0000661831', '6.61831e-05'],
+    ['float', '600000000000000000', '6e+17'], ['float', '16777216', '16777216'], ['float', '0.001', '0.001'],
+    ['float', '1.00136006e-7', '1.00136006e-07'], ['double', '1e21', '1e+21'], ['double', '-0.5', '-0.5']]) {
+    assert.equal(shortest(type, text), want, `${type} ${text}`);
+  }
+  assert.equal(shortestText(0x33d70a5an, float), '1.00136006e-07');
   assert.equal(shortestText(neighbours(0x7f800000n, float).down, float), '3.4028235e+38');
 });
 
