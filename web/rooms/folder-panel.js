@@ -44,6 +44,11 @@ export function createFolderPanel(elements, { folder, language, busy }) {
     markBusy(busy());
     elements.files.hidden = files.length === 0;
     elements.noFiles.hidden = files.length > 0;
+    showKept();
+  }
+
+  // What the browser's storage keeps of the folder.
+  function showKept() {
     const unkept = folder.unkept();
     elements.keptNote.textContent = folder.released() ? say('releasedNote') : !folder.kept() ? say('notKept')
       : unkept.length ? say('partlyKept', { names: unkept.join(', '), count: unkept.length }) : say('kept');
@@ -144,7 +149,7 @@ export function createFolderPanel(elements, { folder, language, busy }) {
   folder.onWriting((count) => {
     if (count) document.body.dataset.writing = String(count);
     else delete document.body.dataset.writing;
-    if (!count) render(); // (what storage now keeps)
+    if (!count) showKept(); // (what storage now keeps)
   });
   // What storage refused: a file written stays here, said not kept; a file
   // removed is back, as storage still holds it.
