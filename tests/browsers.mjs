@@ -586,6 +586,20 @@ async function webkitBrowser({ driver, mini }) {
       await call('DELETE', '/actions');
     };
     const keys = (sequence) => actions([{ type: 'key', id: 'keyboard', actions: sequence }]);
+    // What to do with an element: WebKitWebDriver now and then fails to
+    // resolve a busy page's element, one that is in the document ("stale
+    // element", or its own script finding no element), before it acts on
+    // it; it is then found and asked again.
+    const onElement = async (target, act) => {
+      for (let attempt = 0; ; attempt++) {
+        try {
+          return await act(await page.element(target));
+        } catch (error) {
+          if (attempt >= 4 || !/stale element|evaluating 'element\./.test(error.message)) throw error;
+          await sleep(100);
+        }
+      }
+    };
     const page = {
       engine: 'webkit', url, protocolRequests: [], protocolErrors: [],
       async evaluate(fn, arg) {
@@ -600,27 +614,19 @@ async function webkitBrowser({ driver, mini }) {
         if (got.error) throw new Error(`in the page: ${got.error}`);
         return got.value;
       },
-      // (WebKitWebDriver now and then answers a busy page's element, one
-      // that is in the document, as stale: it is asked again)
       async handle(target) {
-        for (let attempt = 0; ; attempt++) {
-          await enter();
-          try {
-            const found = await call('POST', '/execute/sync', {
-              script: 'return window.driverFind(arguments[0]);', args: [target],
-            });
-            return referenceOf(found);
-          } catch (error) {
-            if (attempt >= 4 || !/stale element/.test(error.message)) throw error;
-            await sleep(100);
-          }
-        }
+        await enter();
+        const found = await call('POST', '/execute/sync', {
+          script: 'return window.driverFind(arguments[0]);', args: [target],
+        });
+        return referenceOf(found);
       },
       async click(target) {
-        const element = await page.element(target);
-        await page.evaluate((t) => window.driverFind(t)
-          .scrollIntoView({ block: 'center', inline: 'nearest' }), target);
-        await call('POST', `/element/${element}/click`, {});
+        await onElement(target, async (element) => {
+          await page.evaluate((t) => window.driverFind(t)
+            .scrollIntoView({ block: 'center', inline: 'nearest' }), target);
+          await call('POST', `/element/${element}/click`, {});
+        });
       },
       clickAt: (x_, y) => actions([{
         type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' },
@@ -638,8 +644,7 @@ async function webkitBrowser({ driver, mini }) {
       },
       type: (text) => keys([...text].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }])),
       async upload(target, path) {
-        const element = await page.element(target);
-        await call('POST', `/element/${element}/value`, { text: path });
+        await onElement(target, (element) => call('POST', `/element/${element}/value`, { text: path }));
       },
       async setViewport(width, height) {
         if (frame) {
