@@ -143,7 +143,18 @@ async function openPage(browser, viewport = { width: 1024, height: 900 }, locale
   const page = await browser.open(pagePath, { viewport, locale,
     init: [[setUp, { limit, without, compileFails, hold, workerFault, trap, refuseWrites }]] });
   checked(page);
-  if (ready) await page.waitFor(() => document.body.dataset.ready === 'true');
+  if (ready) {
+    try {
+      await page.waitFor(() => document.body.dataset.ready === 'true');
+    } catch (error) {
+      // (what of the start was there: the folder, or the programs)
+      const state = await page.evaluate(() => ({ folderReady: document.body.dataset.folderReady ?? null,
+        problem: document.getElementById('page-problem').textContent,
+        folder: document.getElementById('folder-message').textContent,
+        marks: performance.getEntriesByType('mark').map((m) => m.name) })).catch((e) => String(e));
+      throw new Error(`${error.message}; the page: ${JSON.stringify(state)}`);
+    }
+  }
   return page;
 }
 
