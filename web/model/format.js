@@ -29,6 +29,9 @@ export const superscript = (n) => String(n).split('').map((c) => SUPERSCRIPTS[c]
 export const powerOfTen = (x) => x.toExponential(2)
   .replace(/e([+-]?)(\d+)$/, (m, s, d) => ` × 10${superscript((s === '-' ? '-' : '') + d)}`);
 
+// Whether two byte arrays hold the same bytes.
+export const sameBytes = (a, b) => a === b || (a.length === b.length && a.every((byte, i) => byte === b[i]));
+
 export const hex2 = (b) => b.toString(16).toUpperCase().padStart(2, '0');
 // Bytes as two hexadecimal digits each, a space between: 43 49 41 4F.
 export const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');

@@ -4,14 +4,13 @@
 // else changed the folder since), what the browser's storage keeps, and
 // what it refused.
 import { SELECTIONS } from '../model/catalog.js';
-import { sizeText } from '../model/format.js';
+import { sameBytes, sizeText } from '../model/format.js';
 import { announce, breakableName, button, download } from './dom.js';
 
 // A file larger than this is refused: its dump would be larger than the
 // console keeps.
 const UPLOAD_LIMIT = 64 << 20;
 
-const sameBytes = (a, b) => a === b || (a.byteLength === b.byteLength && a.every((byte, i) => byte === b[i]));
 
 // elements: the panel's own, by name (see main.js); folder: the page's;
 // language: the page's; busy(): whether a program runs (the folder is not

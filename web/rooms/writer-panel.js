@@ -3,7 +3,7 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
-import { hex2, hexBytes, signed, superscript } from '../model/format.js';
+import { hex2, hexBytes, sameBytes, signed, superscript } from '../model/format.js';
 import { fields as realFields, unbiased } from '../model/ieee754.js';
 import { cProgram, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, valueText,
   writeFile } from '../model/writer.js';
@@ -278,7 +278,6 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   // said).
   let lastPut = null;
   let drawnBits = ''; // what the bits drawn show
-  const sameBytes = (a, b) => a.length === b.length && a.every((byte, i) => byte === b[i]);
   // Rows changed after they were put in the folder are not written yet:
   // said, and that Run runs what the folder holds; said again once they
   // make the file put.

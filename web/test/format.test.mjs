@@ -1,7 +1,7 @@
 // The page's small formats, against values written out by hand.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { exactDecimal, hex2, hexBytes, powerOfTen, signed, sizeText, superscript } from '../model/format.js';
+import { exactDecimal, hex2, hexBytes, powerOfTen, sameBytes, signed, sizeText, superscript } from '../model/format.js';
 
 test('sizes in each language', () => {
   for (const [bytes, language, want] of [
@@ -30,6 +30,8 @@ test('bytes in hexadecimal', () => {
   assert.equal(hex2(0xab), 'AB');
   assert.equal(hexBytes(new Uint8Array([0x43, 0x49, 0x41, 0x4f])), '43 49 41 4F');
   assert.equal(hexBytes([]), '');
+  assert.ok(sameBytes(Uint8Array.of(1, 2), Uint8Array.of(1, 2)));
+  assert.ok(!sameBytes(Uint8Array.of(1, 2), Uint8Array.of(1, 3)) && !sameBytes(Uint8Array.of(1), Uint8Array.of(1, 0)));
 });
 
 test('exact decimals of a mantissa times a power of two', () => {
