@@ -10,7 +10,9 @@
 // (Chromium), the longest task of the page's main thread over the whole run
 // (goal: under 50 ms; at four times slower a CPU, which Chromium alone can
 // make, under 100 ms). A keystroke in the writer with a row of 10,000
-// values: the work it makes on the main thread (goal: under 50 ms). And choosing an item of a 1 MiB file's dump, with its
+// values: the work it makes on the main thread (goal: under 50 ms). "Open it
+// here" on 64 KiB of random bytes as float and as char, to the frame that
+// shows the rows (goal: under 200 ms), and a keystroke then (under 50). And choosing an item of a 1 MiB file's dump, with its
 // explanation shown: under 16 ms, one frame. And coming back to the tab
 // with 60 MiB in the folder (the focus and visibility events that a return
 // brings): no main-thread task over 50 ms (Chromium). Each time is the
@@ -23,9 +25,9 @@
 //       (default: build/wasm32-wasi and build/default, built by their presets)
 //   ENGINES=chromium,firefox,webkit (the default) picks the engines;
 //   PAGE=FILE.html measures another build of the page;
-//   ONLY=open,large,choose,back,writer measures only those parts (the
-//   opening, the 5 MiB file, the item chosen, the return to the tab and the
-//   memory, a keystroke in the writer).
+//   ONLY=open,large,choose,back,writer,opened measures only those parts
+//   (the opening, the 5 MiB file, the item chosen, the return to the tab
+//   and the memory, a keystroke in the writer, a file opened in the writer).
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -134,7 +136,8 @@ for (const engine of engines) {
   }
   const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
     soon: [],
-    choosing: [], back: [], phases: {}, timed: false, keystroke: [] };
+    choosing: [], back: [], phases: {}, timed: false, keystroke: [],
+    opened: { float: { open: [], keystroke: [] }, char: { open: [], keystroke: [] } } };
   results[engine] = r;
   try {
     for (let i = 0; wanted('open') && i < rounds; i++) {
@@ -215,6 +218,37 @@ for (const engine of engines) {
         }), i % 10));
       }
       await tab.close();
+    }
+    // "Open it here" on 64 KiB of random bytes, as float and as char: from
+    // the press to the frame after the rows are drawn; then a keystroke at
+    // the first row's end, as above.
+    for (const type of wanted('opened') ? ['float', 'char'] : []) {
+      writeFileSync(file, bytes.subarray(0, 64 << 10));
+      for (let i = 0; i < Math.max(3, rounds >> 1); i++) {
+        const tab = await openWithFile(browser, file);
+        await tab.evaluate(() => document.getElementById('writer-summary').click());
+        await tab.waitFor(() => document.querySelector('#writer-source option') !== null);
+        r.opened[type].open.push(await tab.evaluate((as) => new Promise((done) => {
+          document.getElementById('writer-source-type').value = as;
+          const start = performance.now();
+          document.getElementById('writer-open').requestSubmit();
+          requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+        }), type));
+        await tab.evaluate(() => new Promise((done) => {
+          const input = document.querySelector('#writer-rows input');
+          input.value += ', 1';
+          input.dispatchEvent(new Event('input'));
+          requestAnimationFrame(() => setTimeout(done));
+        }));
+        r.opened[type].keystroke.push(await tab.evaluate((digit) => new Promise((done) => {
+          const input = document.querySelector('#writer-rows input');
+          const start = performance.now();
+          input.value = `${input.value.slice(0, -1)}${digit}`;
+          input.dispatchEvent(new Event('input'));
+          requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+        }), 2 + (i % 7)));
+        await tab.close();
+      }
     }
     if (!wanted('choose') && !wanted('back')) continue;
     writeFileSync(file, bytes.subarray(0, 1 << 20));
@@ -303,6 +337,10 @@ row('   CPU 4x slower: first screen', (r) => ms(median(r.large[4].first)));
 row('   CPU 4x slower: longest task (< 100)', (r) => ms(median(r.large[4].longest)));
 row('5. 1 MiB as 15, an item explained (< 16)', (r) => ms(median(r.choosing)));
 row('9. writer, 10,000 values: a keystroke\'s work (< 50)', (r) => ms(median(r.keystroke)));
+row('10. writer, Open it here: 64 KiB as float (< 200)', (r) => ms(median(r.opened.float.open)));
+row('    then a keystroke (< 50)', (r) => ms(median(r.opened.float.keystroke)));
+row('    64 KiB as char (< 200)', (r) => ms(median(r.opened.char.open)));
+row('    then a keystroke (< 50)', (r) => ms(median(r.opened.char.keystroke)));
 row('6. back to the tab, 60 MiB kept: longest task (< 50)', (r) => (r.timed ? ms(median(r.back)) : 'not timed'));
 const mib = (i) => (r) => (r.memory ? `${r.memory[i].toFixed(0)} MiB` : '—');
 row('7. renderer memory, 60 MiB file in the folder', mib(0));

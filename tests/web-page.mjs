@@ -704,7 +704,7 @@ const CASES = {
     await held.evaluate(() => window.driverRelease()); // 15's result, after Stop
     const first = expectedDump(data, 15).subarray(0, 16 << 10);
     assert.equal(await held.text('#notice'),
-      'Mostrabyte 15 was stopped: the console shows the first 16384 bytes of its output, as far as they had ' +
+      'Mostrabyte 15 was stopped: the console shows the first 16,384 bytes of its output, as far as they had ' +
       'reached the page. The folder is as it was before it ran.');
     assert.equal(await held.text('#command-line'), '$ Mostrabyte 15');
     assert.equal(await held.text('#status'), 'none: stopped');
@@ -1303,10 +1303,27 @@ const CASES = {
     await upload(page, 'File_NI_NegInt.dat', Buffer.alloc(65537));
     await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_NegInt.dat');
     await page.click({ role: 'button', name: 'Open it here' });
-    await page.waitFor(() => document.getElementById('writer-message').textContent.includes('65537'));
+    await page.waitFor(() => document.getElementById('writer-message').textContent.includes('65,537'));
     assert.equal(await page.text('#writer-message'),
-      'File_NI_NegInt.dat has 65537 bytes: files of up to 65536 bytes open here.');
+      'File_NI_NegInt.dat has 65,537 bytes: files of up to 64 KiB (65,536 bytes) can be opened here.');
     assert.equal(await page.evaluate(() => document.querySelector('#writer-rows input').value), '18755, 20289, 18756, 20289');
+    // one of 64 KiB, whose every other float is a NaN of its own: more
+    // rows than the writer holds, so its bytes in one row; and undone
+    const turns = Buffer.alloc(65536);
+    for (let i = 0; i < turns.length; i += 8) turns.set([0, 0, 0x80, 0x3f, 1, 0, 0x80, 0x7f], i);
+    await upload(page, 'File_NI_NegInt.dat', turns);
+    await page.choose({ label: 'read as' }, 'float');
+    await page.click({ role: 'button', name: 'Open it here' });
+    await writerShows(page, '0000  00 00 80 3F 01 00 80 7F 00 00 80 3F 01 00 80 7F  unsigned char\n');
+    assert.equal(await page.text('#writer-message'), 'File_NI_NegInt.dat read as float would need more than 256 rows ' +
+      '(a value that no C constant gives, such as a NaN with a payload of its own, is written as its bytes, in a row ' +
+      'of unsigned char between the others): its 65,536 bytes are in one row of unsigned char above. Undo');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-rows li').length), 1);
+    assert.ok((await page.text('#writer-bytes')).endsWith('\n65,536 bytes in all.'));
+    await page.click({ role: 'button', name: 'Undo', exact: true });
+    await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
+    assert.equal(await page.text('#writer-message'), 'Undone.');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'writer-open-button');
 
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('writer-title').textContent === 'Scrivi un file');

@@ -95,13 +95,31 @@ const folderPanel = createFolderPanel({
   empty: $('empty-folder'),
 }, { folder, language, busy });
 
+// The writer's rows, kept between visits as the language is.
+const WRITER_KEY = 'mostrabyte-writer';
+const storedRows = {
+  get() {
+    try {
+      return JSON.parse(localStorage.getItem(WRITER_KEY));
+    } catch {
+      return null; // storage refused, or not rows
+    }
+  },
+  set(kept) {
+    try {
+      localStorage.setItem(WRITER_KEY, JSON.stringify(kept));
+    } catch {
+      // not kept where storage is refused or full
+    }
+  },
+};
 const writer = createWriterPanel({
   details: $('writer-open-panel'), body: $('writer-body'),
   name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
   open: $('writer-open'), openButton: $('writer-open-button'), list: $('writer-rows'), add: $('writer-add'),
   bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),
   message: $('writer-message'), program: $('writer-program'), copy: $('writer-copy'),
-}, { catalog, folder, language, busy });
+}, { catalog, folder, language, busy, store: storedRows });
 
 consolePanel.onRunning((run) => {
   folderPanel.markBusy(run !== null);

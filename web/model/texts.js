@@ -186,7 +186,9 @@ export const TEXTS = {
     writerOpen: 'Open it here',
     writerOpened: '{name} read as {type}: {count} bytes, in the rows above.',
     writerOpenedOne: '{name} read as {type}: 1 byte, in the rows above.',
-    writerTooLarge: '{name} has {count} bytes: files of up to {limit} bytes open here.',
+    writerTooLarge: '{name} has {count} bytes: files of up to 64 KiB ({limit} bytes) can be opened here.',
+    writerOpenedAsBytes: '{name} read as {type} would need more than {limit} rows (a value that no C constant gives, such as a NaN with a payload of its own, is written as its bytes, in a row of unsigned char between the others): its {count} bytes are in one row of unsigned char above.',
+    writerTooManyRows: 'The writer holds up to {limit} rows.',
     writerAdd: 'Add a row',
     writerTypeLabel: 'Type of row {n}',
     writerValuesLabel: 'Values of row {n}',
@@ -266,6 +268,8 @@ export const TEXTS = {
     writerOutOfRange: '{value} is out of the range of {type}: {min} … {max}. C would store {stored} there (the value modulo 2{power}).',
     writerEmptyValue: 'A value is missing here.',
     writerEmptyRow: 'An empty row: type a value, or remove the row.',
+    writerTooManyValues: 'A row holds up to {limit} values: from this one on, they can go in another row.',
+    writerValueTooLong: 'This value has more than {limit} characters: the writer reads values of up to {limit}.',
     writerStringQuotes: 'A string is written between double quotes, as in C: "ABCD".',
     writerOneString: 'One string a row: something follows the closing quote.',
     writerNoType: 'No type {type}.',
@@ -453,7 +457,9 @@ export const TEXTS = {
     writerOpen: 'Apri qui',
     writerOpened: '{name} letto come {type}: {count} byte, nelle righe qui sopra.',
     writerOpenedOne: '{name} letto come {type}: 1 byte, nelle righe qui sopra.',
-    writerTooLarge: '{name} ha {count} byte: qui si aprono file fino a {limit} byte.',
+    writerTooLarge: '{name} ha {count} byte: qui si possono aprire file fino a 64 KiB ({limit} byte).',
+    writerOpenedAsBytes: '{name} letto come {type} richiederebbe più di {limit} righe (un valore che nessuna costante del C può dare, come un NaN con un suo payload, si scrive con i suoi byte, in una riga di unsigned char tra le altre): i suoi {count} byte sono in una sola riga di unsigned char, qui sopra.',
+    writerTooManyRows: 'Si possono scrivere fino a {limit} righe.',
     writerAdd: 'Aggiungi una riga',
     writerTypeLabel: 'Tipo della riga {n}',
     writerValuesLabel: 'Valori della riga {n}',
@@ -533,6 +539,8 @@ export const TEXTS = {
     writerOutOfRange: '{value} è fuori dall\'intervallo di {type}: {min} … {max}. Il C vi scriverebbe {stored} (il valore modulo 2{power}).',
     writerEmptyValue: 'Qui manca un valore.',
     writerEmptyRow: 'Riga vuota: scrivere almeno un valore, oppure rimuovere la riga.',
+    writerTooManyValues: 'Una riga contiene fino a {limit} valori: da questo in poi, i valori possono andare in un\'altra riga.',
+    writerValueTooLong: 'Questo valore ha più di {limit} caratteri: se ne possono scrivere fino a {limit}.',
     writerStringQuotes: 'Una stringa si scrive tra virgolette doppie, come in C: "ABCD".',
     writerOneString: 'Una stringa per riga: dopo le virgolette di chiusura c\'è dell\'altro.',
     writerNoType: 'Nessun tipo {type}.',
@@ -552,7 +560,19 @@ export function t(language, key, params = {}) {
   const singular = params.count === 1 && `${key}One` in texts ? `${key}One` : key;
   const text = texts[singular] ?? TEXTS.en[singular];
   if (text === undefined) throw new Error(`no text ${key}`);
-  return text.replace(/\{(\w+)\}/g, (whole, name) => (name in params ? String(params[name]) : whole));
+  return text.replace(/\{(\w+)\}/g, (whole, name) => (!(name in params) ? whole
+    : COUNTS.has(name) ? counted(params[name], language) : String(params[name])));
+}
+
+// The parameters that are counts in prose (of bytes, lines, values): of
+// five digits or more, grouped in threes, with a comma in English and a
+// narrow no-break space in Italian (where a point would read as C's
+// decimal point beside the page's reals).
+const COUNTS = new Set(['count', 'size', 'limit']);
+function counted(value, language) {
+  const text = String(value);
+  if (typeof value !== 'number' || !/^\d{5,}$/.test(text)) return text;
+  return text.replace(/\B(?=(\d{3})+$)/g, language === 'it' ? '\u202f' : ',');
 }
 
 // The language remembered from an earlier visit, else Italian where the

@@ -30,6 +30,9 @@ export const TYPES = [
   { name: 'string', size: 1, kind: 'string', zero: true },
   { name: 'string without zero', size: 1, kind: 'string', zero: false },
 ];
+for (const type of TYPES) {
+  if (type.kind === 'integer') Object.assign(type, { minimum: Number(type.min), maximum: Number(type.max) });
+}
 const TYPE = new Map(TYPES.map((type) => [type.name, type]));
 export const typeOf = (name) => TYPE.get(name);
 const isChar = (type) => type.kind === 'integer' && type.size === 1;
@@ -37,15 +40,15 @@ const isChar = (type) => type.kind === 'integer' && type.size === 1;
 // --- Bytes as the course's machines lay them out -------------------------
 
 // value (a BigInt of the type's range) as size bytes, least significant
-// first; negative values in two's complement.
-function integerBytes(value, size) {
+// first, into out at offset (or a new array); negative values in two's
+// complement.
+function integerBytes(value, size, out = new Uint8Array(size), offset = 0) {
   let bits = BigInt.asUintN(size * 8, value);
-  const bytes = new Uint8Array(size);
   for (let i = 0; i < size; i++) {
-    bytes[i] = Number(bits & 0xffn);
+    out[offset + i] = Number(bits & 0xffn);
     bits >>= 8n;
   }
-  return bytes;
+  return out;
 }
 
 // The bytes' unsigned value, least significant byte first.
@@ -53,6 +56,82 @@ function bytesValue(bytes) {
   let value = 0n;
   for (let i = bytes.length - 1; i >= 0; i--) value = (value << 8n) | big(bytes[i]);
   return value;
+}
+
+// --- The quick ways, for the values of long rows -------------------------
+
+// Most values typed or opened are short decimals: these read them with
+// JavaScript's own numbers where those give what C gives, and leave the
+// rest to the exact readers below.
+const scratch = new DataView(new ArrayBuffer(8));
+
+// A number's bits in a format of size 4 or 8 (a BigInt).
+function numberBits(number, size) {
+  if (size === 4) {
+    scratch.setFloat32(0, number, true);
+    return big(scratch.getUint32(0, true));
+  }
+  scratch.setFloat64(0, number, true);
+  return scratch.getBigUint64(0, true);
+}
+
+// The float nearest a decimal whose nearest double is x; null where x lies
+// halfway between two floats, where only the decimal itself can tell
+// which is nearer. (A double lies on the same side of a float's midpoint
+// as the decimal it rounds, since every such midpoint is a double.)
+function nearestFloat(x) {
+  const f = Math.fround(x);
+  if (f === x || Number.isNaN(x)) return f;
+  if (!Number.isFinite(f)) return Math.abs(x) === 2 ** 128 - 2 ** 103 ? null : f;
+  scratch.setFloat32(0, f, true);
+  const u = scratch.getUint32(0, true);
+  // (the float on x's other side: one unit of f's magnitude away)
+  scratch.setUint32(0, Math.abs(x) > Math.abs(f) ? u + 1 : u - 1, true);
+  const g = scratch.getFloat32(0, true);
+  return (f + g) / 2 === x ? null : f;
+}
+
+// A decimal real without a suffix, or with f; of at most 20 significant
+// digits, which ECMAScript's Number reads correctly rounded, as strtod.
+const QUICK_REAL = /^[+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)(?:[eE][+-]?[0-9]{1,6})?[fF]?$/;
+
+// The bits of a real constant read the quick way, or undefined.
+function quickRealBits(type, text) {
+  if (!QUICK_REAL.test(text)) return undefined;
+  const suffix = /[fF]$/.test(text);
+  const body = suffix ? text.slice(0, -1) : text;
+  const mantissa = body.replace(/[eE].*/, '').replace(/[^0-9]/g, '').replace(/^0+/, '');
+  if (mantissa.length > 20) return undefined;
+  let x = Number(body);
+  if (suffix || type.size === 4) x = nearestFloat(x);
+  return x === null ? undefined : numberBits(x, type.size);
+}
+
+// A decimal or hex integer without a suffix, small enough to be a Number
+// exactly.
+const QUICK_INTEGER = /^[+-]?(?:[1-9][0-9]{0,14}|0[xX][0-9A-Fa-f]{1,12}|0)$/;
+
+// A value of an integer type read the quick way ({ value, char }, its
+// bytes written into out at offset), or undefined: the exact reader reads
+// it, or says what is wrong.
+function quickInteger(type, text, out, offset) {
+  let number;
+  let char = false;
+  if (text.length === 3 && text[0] === "'" && text[2] === "'" && text[1] !== '\\' && text[1] !== "'") {
+    number = text.charCodeAt(1);
+    if (number < 0x20 || number > 0x7e) return undefined;
+    char = true;
+  } else if (QUICK_INTEGER.test(text)) {
+    const negative = text[0] === '-';
+    number = Number(negative || text[0] === '+' ? text.slice(1) : text);
+    if (negative) number = -number;
+  } else {
+    return undefined;
+  }
+  if (number < type.minimum || number > type.maximum) return undefined;
+  // (>>> takes a negative number as its 32 bits of two's complement)
+  for (let i = 0; i < type.size; i++) out[offset + i] = (number >>> (8 * i)) & 0xff;
+  return { value: big(number), char };
 }
 
 // --- Reading C's literals ------------------------------------------------
@@ -282,15 +361,21 @@ function shorterForm(number, digits) {
 export function shortestText(bits, type) {
   const { kind, sign } = fields(bits, type);
   if (kind === 'nan') return sign ? '-nan' : 'nan';
-  if (kind === 'infinity') return sign ? '-inf' : 'inf';
-  const number = realNumber(bits, type);
-  if (Object.is(number, -0)) return '-0';
-  if (number === 0) return '0';
+  return shortestOf(realNumber(bits, type), type);
+}
+
+// The same, of a number that a float or a double holds (not a NaN).
+function shortestOf(number, type) {
+  if (!Number.isFinite(number)) return number < 0 ? '-inf' : 'inf';
+  if (number === 0) return Object.is(number, -0) ? '-0' : '0';
   // (a double's shortest digits are JavaScript's own)
   if (type.size === 8) return shorterForm(number);
-  for (let digits = 1; digits <= 9; digits++) {
-    const text = shorterForm(number, digits);
-    if (roundReal(realLiteral(text, 0), type).bits === bits) return text;
+  for (let digits = 1; digits < 9; digits++) {
+    const text = number.toPrecision(digits);
+    const back = nearestFloat(Number(text));
+    if (back === null ? roundReal(realLiteral(text, 0), type).bits === numberBits(number, 4) : back === number) {
+      return shorterForm(number, digits);
+    }
   }
   return shorterForm(number, 9);
 }
@@ -315,37 +400,40 @@ export function neighbours(bits, type) {
 function splitValues(text) {
   const parts = [];
   let start = 0;
-  let quote = null;
+  let quote = 0;
   let opened = 0;
   for (let i = 0; i <= text.length; i++) {
-    const c = text[i];
+    const c = i < text.length ? text.charCodeAt(i) : -1;
     if (quote) {
-      if (c === '\\') i += 1;
-      else if (c === quote) quote = null;
+      if (c === 92) i += 1; // a backslash, and what it escapes
+      else if (c === quote) quote = 0;
       // (a quote never closed takes the rest of the row: the fault is its own)
-      else if (c === undefined) return { error: { at: opened, key: unclosed(quote) } };
-    } else if (c === '"' || c === "'") {
+      else if (c === -1) return { error: { at: opened, key: unclosed(String.fromCharCode(quote)) } };
+    } else if (c === 34 || c === 39) {
       quote = c;
       opened = i;
-    } else if (c === ',' || c === undefined) {
+    } else if (c === 44 || c === -1) {
       const raw = text.slice(start, i);
-      const lead = raw.length - raw.trimStart().length;
-      parts.push({ text: raw.trim(), at: start + lead });
+      parts.push({ text: raw.trim(), at: start + raw.length - raw.trimStart().length });
       start = i + 1;
     }
   }
   return { parts };
 }
 
-// One value of an integer type: { bytes, value, char } or an error; an
-// integer outside the type's range is refused, with what C would store.
-function integerValue(type, text, at) {
+// One value of an integer type: { value, char } (its bytes written into
+// out at offset) or an error; an integer outside the type's range is
+// refused, with what C would store.
+function integerValue(type, text, at, out, offset) {
+  const quick = quickInteger(type, text, out, offset);
+  if (quick) return quick;
   const literal = integerLiteral(text, at);
   if (literal.error) return literal;
   // (a character literal is its char's byte in any of the char types)
   if (literal.char && isChar(type)) {
     const byte = big(literal.byte);
-    return { bytes: Uint8Array.of(literal.byte), value: type.min < 0n ? BigInt.asIntN(8, byte) : byte, char: true };
+    out[offset] = literal.byte;
+    return { value: type.min < 0n ? BigInt.asIntN(8, byte) : byte, char: true };
   }
   const { value } = literal;
   if (value < type.min || value > type.max) {
@@ -360,7 +448,8 @@ function integerValue(type, text, at) {
       },
     };
   }
-  return { bytes: integerBytes(value, type.size), value, char: !!literal.char };
+  integerBytes(value, type.size, out, offset);
+  return { value, char: !!literal.char };
 }
 
 // The format that a constant of a suffix is of, before it is given to a
@@ -377,27 +466,55 @@ function heldReal(bits, format) {
   return heldFraction(exactValue(bits, format));
 }
 
-// One value of float or double: { bytes, bits, held, error?, note } where
-// held is the exact decimal of what the type holds, and note what it
-// became: 'exact', 'rounded' (with the difference), 'infinity' (beyond the
-// type's range), 'zero' (below its smallest subnormal), 'nan'. A constant
-// with a suffix is of the suffix's type first, as in C: 3.14f in a double
-// is the float 3.14 widened.
-function realValue(type, text, at) {
+// The bits of a real constant in type, and what that constant is: the
+// exact value read, and the value given to the type (a constant with a
+// suffix is of the suffix's type first, as in C: 3.14f in a double is the
+// float 3.14 widened). Or an error.
+function realBits(type, text, at) {
   const real = realLiteral(text, at);
   if (real.error) return real;
   const suffixed = SUFFIXED[real.suffix];
   const given = suffixed && suffixed !== type && !real.special ? heldReal(roundReal(real, suffixed).bits, suffixed) : real;
-  const { bits } = roundReal(given, type);
-  const bytes = integerBytes(bits, type.size);
-  const { kind } = fields(bits, type);
-  if (real.special) return { bytes, bits, held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
-  if (kind === 'infinity') return { bytes, bits, held: shortestText(bits, type), note: 'infinity' };
-  const held = exactValue(bits, type);
-  if (kind === 'zero' && (real.tiny || real.numerator !== 0n)) return { bytes, bits, held: heldDecimal(held), note: 'zero' };
-  const error = real.tiny || real.huge ? null : difference(heldFraction(held), real);
-  return { bytes, bits, held: heldDecimal(held), note: error ? 'rounded' : 'exact', error };
+  return { real, bits: roundReal(given, type).bits };
 }
+
+// One value of float or double: { bits } (its bytes written into out at
+// offset) or an error.
+function realValue(type, text, at, out, offset) {
+  const quick = quickRealBits(type, text);
+  if (quick !== undefined) {
+    for (let i = 0; i < type.size; i++) out[offset + i] = scratch.getUint8(i);
+    return { bits: quick };
+  }
+  const read = realBits(type, text, at);
+  if (read.error) return read;
+  integerBytes(read.bits, type.size, out, offset);
+  return { bits: read.bits };
+}
+
+// What a real constant, read as a value of the type name, became: { held,
+// note, error } where held is the exact decimal of what the type holds,
+// and note what it became: 'exact', 'rounded' (error: the difference, as
+// [significand, power of ten]), 'infinity' (beyond the type's range),
+// 'zero' (below half its smallest subnormal), 'nan'. (Apart from readRow:
+// only the value chosen needs it.)
+export function realFacts(name, text) {
+  const type = TYPE.get(name);
+  const { real, bits, error: fault } = realBits(type, text.replace(/^\u2212/, '-'), 0);
+  if (fault) return { error: fault };
+  const { kind } = fields(bits, type);
+  if (real.special) return { held: shortestText(bits, type), note: real.special === 'nan' ? 'nan' : 'exact' };
+  if (kind === 'infinity') return { held: shortestText(bits, type), note: 'infinity' };
+  const held = exactValue(bits, type);
+  if (kind === 'zero' && (real.tiny || real.numerator !== 0n)) return { held: heldDecimal(held), note: 'zero' };
+  const error = real.tiny || real.huge ? null : difference(heldFraction(held), real);
+  return { held: heldDecimal(held), note: error ? 'rounded' : 'exact', error };
+}
+
+// The most values in a row: a file of 64 KiB as chars.
+export const VALUES_LIMIT = 65536;
+// The longest value's text.
+export const VALUE_LIMIT = 1200;
 
 // A row: { type, text }. Its values: { values: [{ text, at, bytes, ... }],
 // bytes } or { error }, the first error of the row. A string row holds one
@@ -416,22 +533,36 @@ export function readRow({ type: name, text: typed }) {
     if (literal.error) return { error: { ...literal.error, at: lead + literal.error.at } };
     if (literal.end !== body.length) return { error: { at: lead + literal.end, key: 'writerOneString' } };
     const bytes = Uint8Array.from(type.zero ? [...literal.bytes, 0] : literal.bytes);
-    return { values: [{ text: body, at: lead, bytes }], bytes };
+    return { values: [{ text: body, at: lead }], bytes, size: bytes.length };
   }
   if (!text.trim()) return { error: { at: 0, key: 'writerEmptyRow' } };
   const split = splitValues(text);
   if (split.error) return split;
-  const values = [];
-  for (const part of split.parts) {
-    if (!part.text) return { error: { at: part.at, key: 'writerEmptyValue' } };
-    const value = type.kind === 'integer' ? integerValue(type, part.text, part.at) : realValue(type, part.text, part.at);
-    if (value.error && !value.bytes) return { error: value.error };
-    values.push({ ...part, ...value });
+  const { parts } = split;
+  if (parts.length > VALUES_LIMIT) {
+    return { error: { at: parts[VALUES_LIMIT].at, key: 'writerTooManyValues', params: { limit: VALUES_LIMIT } } };
   }
-  const bytes = new Uint8Array(values.length * type.size);
-  values.forEach((value, i) => bytes.set(value.bytes, i * type.size));
-  return { values, bytes };
+  const read = type.kind === 'integer' ? integerValue : realValue;
+  const values = new Array(parts.length);
+  const bytes = new Uint8Array(parts.length * type.size);
+  for (let i = 0; i < parts.length; i++) {
+    const { text: part, at } = parts[i];
+    if (!part) return { error: { at, key: 'writerEmptyValue' } };
+    // (a number of thousands of digits would take a while to read, at
+    // every keystroke; the longest that the page itself writes, a
+    // double's exact value, is 1,077 characters)
+    if (part.length > VALUE_LIMIT) return { error: { at, key: 'writerValueTooLong', params: { limit: VALUE_LIMIT } } };
+    const value = read(type, part, at, bytes, i * type.size);
+    if (value.error) return { error: value.error };
+    value.text = part;
+    value.at = at;
+    values[i] = value;
+  }
+  return { values, bytes, size: type.size };
 }
+
+// The bytes of value i of a row read.
+export const valueBytes = (read, i) => read.bytes.subarray(i * read.size, (i + 1) * read.size);
 
 // The whole file of rows: { bytes, groups: [{ row, offset, size }], error,
 // row } where error is the first row's error (and row its index): nothing
@@ -486,7 +617,7 @@ function charLines(bytes) {
 // A value as a constant of its type in C.
 function cConstant(type, value) {
   if (type.kind === 'integer') {
-    if (value.char) return `'${cCharacter(value.bytes[0], "'")}'`;
+    if (value.char) return `'${cCharacter(Number(BigInt.asUintN(8, value.value)), "'")}'`;
     // (-2147483648 is the negation of a constant too large for an int)
     if (type.min < 0n && value.value === type.min && type.size === 4) return '-2147483647 - 1';
     return String(value.value);
@@ -525,7 +656,7 @@ export function cProgram(name, rows, written = writeFile(rows)) {
     const type = TYPE.get(rows[i].type);
     const v = `v${i + 1}`;
     if (type.kind === 'string') {
-      const { bytes } = r.values[0];
+      const { bytes } = r;
       const body = bytes.subarray(0, type.zero ? -1 : undefined);
       if (body.length <= STRING_LIMIT) {
         lines.push(`    char ${v}[] = "${cString(body)}";`);
@@ -576,40 +707,62 @@ export function cProgram(name, rows, written = writeFile(rows)) {
 
 // --- A file read back as values ---------------------------------------------
 
+// The most rows in the writer.
+export const ROWS_LIMIT = 256;
+
 // The bytes of a file as rows of one type: its whole values in one row (a
 // string type: the bytes as one string), and a rest too short for a value,
 // or a value that no literal can give (a NaN other than C's own), as
-// unsigned char.
+// unsigned char. Where that would make more than ROWS_LIMIT rows, the
+// whole file as one row of unsigned char, marked asBytes.
 export function readFileAs(bytes, name) {
   const type = TYPE.get(name);
-  const rows = [];
-  const push = (typeName, text) => {
-    const last = rows[rows.length - 1];
-    if (last && last.type === typeName && typeOf(typeName).kind !== 'string') last.text += `, ${text}`;
-    else rows.push({ type: typeName, text });
-  };
   if (type.kind === 'string') {
     const zero = type.zero && bytes.length && bytes[bytes.length - 1] === 0;
     const body = zero ? bytes.subarray(0, -1) : bytes;
-    rows.push({ type: zero ? 'string' : 'string without zero', text: `"${cString(body)}"` });
-    return rows;
+    return [{ type: zero ? 'string' : 'string without zero', text: `"${cString(body)}"` }];
   }
-  const whole = bytes.length - (bytes.length % type.size);
-  for (let i = 0; i < whole; i += type.size) {
-    const part = bytes.subarray(i, i + type.size);
-    const bits = bytesValue(part);
-    if (type.kind === 'integer') {
-      const value = type.min < 0n ? BigInt.asIntN(type.size * 8, bits) : bits;
-      const printable = isChar(type) && part[0] >= 0x20 && part[0] <= 0x7e;
-      push(name, printable ? `'${cCharacter(part[0], "'")}'` : String(value));
-      continue;
+  const rows = [];
+  let texts = null; // the values of the last row
+  const push = (typeName, text) => {
+    if (rows.length && rows[rows.length - 1].type === typeName) {
+      texts.push(text);
+      return;
     }
-    const text = shortestText(bits, type);
-    if (roundReal(realLiteral(text, 0), type).bits === bits) push(name, text);
-    else for (const byte of part) push('unsigned char', `0x${hex2(byte)}`);
+    if (texts) rows[rows.length - 1].text = texts.join(', ');
+    texts = [text];
+    rows.push({ type: typeName, text: '' });
+  };
+  const byte = (b) => push('unsigned char', `0x${hex2(b)}`);
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const whole = bytes.length - (bytes.length % type.size);
+  const signed = type.min < 0n;
+  const read = {
+    1: (i) => (signed ? view.getInt8(i) : view.getUint8(i)),
+    2: (i) => (signed ? view.getInt16(i, true) : view.getUint16(i, true)),
+    4: (i) => (type.kind === 'real' ? view.getFloat32(i, true) : signed ? view.getInt32(i, true) : view.getUint32(i, true)),
+    8: (i) => view.getFloat64(i, true),
+  }[type.size];
+  // (C's own NaN, and its negation, are the only NaNs that a literal gives)
+  const quiet = type.size === 4 ? 0x7fc00000n : 0x7ff8000000000000n;
+  for (let i = 0; i < whole; i += type.size) {
+    const number = read(i);
+    if (type.kind === 'integer') {
+      const printable = isChar(type) && bytes[i] >= 0x20 && bytes[i] <= 0x7e;
+      push(name, printable ? `'${cCharacter(bytes[i], "'")}'` : String(number));
+    } else if (!Number.isNaN(number)) {
+      push(name, shortestOf(number, type));
+    } else {
+      const bits = bytesValue(bytes.subarray(i, i + type.size));
+      const magnitude = bits & ~(1n << big(type.size * 8 - 1));
+      if (magnitude === quiet) push(name, bits === magnitude ? 'nan' : '-nan');
+      else for (let b = i; b < i + type.size; b++) byte(bytes[b]);
+    }
   }
-  for (const byte of bytes.subarray(whole)) push('unsigned char', `0x${hex2(byte)}`);
-  return rows;
+  for (let b = whole; b < bytes.length; b++) byte(bytes[b]);
+  if (texts) rows[rows.length - 1].text = texts.join(', ');
+  if (rows.length <= ROWS_LIMIT) return rows;
+  return [{ type: 'unsigned char', text: Array.from(bytes, (b) => `0x${hex2(b)}`).join(', '), asBytes: true }];
 }
 
 // --- The bits of a value ------------------------------------------------------

@@ -5,8 +5,8 @@
 // runs Mostrabyte on it.
 import { hex2, hexBytes, sameBytes, signed, superscript } from '../model/format.js';
 import { fields as realFields, unbiased } from '../model/ieee754.js';
-import { cProgram, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, valueText,
-  writeFile } from '../model/writer.js';
+import { cProgram, neighbours, readFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
+  valueText, writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText } from './dom.js';
 
@@ -19,9 +19,10 @@ const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', n
 
 // elements: the panel's own, by name (see main.js). catalog: the
 // selections; folder: the page's folder; language: the page's; busy():
-// whether a program runs (nothing is written then). Its event:
-// onRun(selection), Mostrabyte to be run on the file written.
-export function createWriterPanel(elements, { catalog, folder, language, busy }) {
+// whether a program runs (nothing is written then); store: where the rows
+// are kept between visits ({ get(), set(kept) }, kept a plain object).
+// Its event: onRun(selection), Mostrabyte to be run on the file written.
+export function createWriterPanel(elements, { catalog, folder, language, busy, store }) {
   const { name, reader, source, sourceType, open, list, add, bytesView, bits, put, run, message, program, copy } = elements;
   const { say } = language;
   const runners = [];
@@ -47,9 +48,27 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     (a.writtenBy === 'user' ? 0 : 1) - (b.writtenBy === 'user' ? 0 : 1) || a.number - b.number);
   const selectionOf = (file) => selections.find((s) => s.file === file);
 
-  function tell(text) {
-    message.textContent = text;
+  // Said under the buttons; undo, if given, offered beside it (an Undo
+  // button) until the rows change.
+  let offered = null;
+  function tell(text, undo = null) {
+    offered = null;
+    message.replaceChildren(text);
     message.hidden = !text;
+    if (!undo) return;
+    offered = button(say('undo'), null, () => {
+      offered = null;
+      undo();
+      message.replaceChildren(say('undone'));
+      elements.openButton.focus();
+    });
+    message.append(' ', offered);
+  }
+  function withdrawUndo() {
+    if (!offered) return;
+    offered.previousSibling?.remove(); // (the space before it)
+    offered.remove();
+    offered = null;
   }
 
   function errorText(error) {
@@ -68,7 +87,28 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   // A type's name as the rows' lists show it.
   const typeLabel = (type) => (type.kind === 'string' ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name);
 
-  // --- The rows ---
+  // --- The rows, kept between visits ---
+
+  // (a while after the last change, and as the page is left)
+  let keeping = 0;
+  function keep() {
+    clearTimeout(keeping);
+    keeping = 0;
+    store?.set(rowsNow());
+  }
+  function keepLater() {
+    clearTimeout(keeping);
+    keeping = setTimeout(keep, 500);
+  }
+  addEventListener('pagehide', () => {
+    if (keeping) keep();
+  });
+  // The rows changed by a hand: kept, and an Undo of an Open withdrawn.
+  function changed() {
+    withdrawUndo();
+    keepLater();
+  }
+
 
   function addRow(type, text, at = rows.length) {
     const row = { id: nextId++, type, text };
@@ -86,6 +126,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     select.addEventListener('change', () => {
       row.type = select.value;
       chosen = { id: row.id, value: 0 };
+      changed();
       update();
     });
     return select;
@@ -99,6 +140,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     if (to < 0 || to >= rows.length) return;
     rows.splice(at, 1);
     rows.splice(to, 0, row);
+    changed();
     render();
     const view = views.get(row.id);
     (view[which].disabled ? view.input : view[which]).focus();
@@ -109,6 +151,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     rows.splice(at, 1);
     reads.delete(row.id);
     if (chosen.id === row.id) chosen = { id: null, value: 0 };
+    changed();
     render();
     const next = rows[Math.min(at, rows.length - 1)];
     (next ? views.get(next.id).input : add).focus();
@@ -150,6 +193,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
       };
       input.addEventListener('input', () => {
         row.text = input.value;
+        changed();
         choose();
         update();
       });
@@ -217,9 +261,9 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     // (a long row shows its first values' bytes; the file's bytes show all)
     const many = read.values.length > CHIPS;
     told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
-      const chip = button(hexBytes(value.bytes), say('writerValueLabel', { row: n, n: i + 1, text: value.text,
-        count: value.bytes.length,
-        bytes: hexBytes(value.bytes) }), () => {
+      const bytes = hexBytes(valueBytes(read, i));
+      const chip = button(bytes, say('writerValueLabel', { row: n, n: i + 1, text: value.text, count: read.size,
+        bytes }), () => {
         chosen = { id: row.id, value: i };
         update();
         bits.querySelector('.bit')?.focus();
@@ -304,7 +348,8 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
       drawnBits = '';
       return;
     }
-    shownBits = { id: row.id, value: chosen.value, bytes: value.bytes, type: row.type };
+    const bytes = valueBytes(read, chosen.value);
+    shownBits = { id: row.id, value: chosen.value, bytes, type: row.type };
     const n = rows.indexOf(row) + 1;
     // (where a row before has an error, the offset is not known)
     const before = written.read.slice(0, n - 1);
@@ -312,7 +357,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
       : before.reduce((sum, r) => sum + r.bytes.length, 0) + chosen.value * type.size;
     // (drawn anew only where what it shows changed: its buttons stay put
     // under a press, and keep the focus)
-    const key = [n, value.text, hexBytes(value.bytes), row.type, offset, language.code].join('\u0000');
+    const key = [n, value.text, hexBytes(bytes), row.type, offset, language.code].join('\u0000');
     if (key === drawnBits) return;
     drawnBits = key;
     const parts = [];
@@ -321,15 +366,15 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     parts.push(heading);
     const facts = document.createElement('p');
     facts.textContent = [
-      offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(value.bytes) })
-        : say('writerInFile', { bytes: hexBytes(value.bytes), offset }),
+      offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(bytes) })
+        : say('writerInFile', { bytes: hexBytes(bytes), offset }),
       type.kind === 'integer' ? say('writerRange', { type: type.name, min: signed(type.min), max: signed(type.max),
         bits: type.size * 8 }) : '',
       type.kind === 'real' ? realNote(value, type) : '',
     ].filter(Boolean).join(' ');
     parts.push(facts);
     if (type.kind === 'real') parts.push(steps(value, type));
-    parts.push(bitsPicture(value.bytes, row.type, say, flip), fieldsText(value, type), readingsTable(value.bytes, say));
+    parts.push(bitsPicture(bytes, row.type, say, flip), fieldsText(value, bytes, type), readingsTable(bytes, say));
     const restore = keepBitFocus(bits);
     bits.replaceChildren(...parts);
     bits.hidden = false;
@@ -337,13 +382,14 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   }
 
   function realNote(value, type) {
-    if (value.note === 'infinity') return say('writerInfinity', { type: type.name });
-    if (value.note === 'zero') return say('writerZero', { type: type.name });
-    if (value.note === 'nan') return say('writerNan');
+    const facts = realFacts(type.name, value.text);
+    if (facts.note === 'infinity') return say('writerInfinity', { type: type.name });
+    if (facts.note === 'zero') return say('writerZero', { type: type.name });
+    if (facts.note === 'nan') return say('writerNan');
     const { kind } = realFields(value.bits, type);
     if (kind === 'infinity') return say('writerIsInfinity');
-    const held = say('writerHolds', { type: type.name, held: signed(value.held) });
-    const error = value.error ? say('writerError', { significand: value.error[0], power: superscript(value.error[1]) })
+    const held = say('writerHolds', { type: type.name, held: signed(facts.held) });
+    const error = facts.error ? say('writerError', { significand: facts.error[0], power: superscript(facts.error[1]) })
       : say('writerExact');
     return `${held} ${error}${kind === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
   }
@@ -363,7 +409,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     return line;
   }
 
-  function fieldsText(value, type) {
+  function fieldsText(value, bytes, type) {
     const p = document.createElement('p');
     if (type.kind === 'real') {
       const fields = realFields(value.bits, type);
@@ -377,7 +423,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
         fraction: fraction.toString(2).padStart(type.precision - 1, '0'), kind: say(KIND_TEXTS[kind]),
       });
     } else {
-      p.textContent = type.min < 0n ? say('writerSignBit', { sign: value.bytes[value.bytes.length - 1] >> 7 })
+      p.textContent = type.min < 0n ? say('writerSignBit', { sign: bytes[bytes.length - 1] >> 7 })
         : say('writerNoSignBit');
     }
     return p;
@@ -402,6 +448,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     const value = read.values[shownBits.value];
     row.text = row.text.slice(0, value.at) + text + row.text.slice(value.at + value.text.length);
     views.get(row.id).input.value = row.text;
+    changed();
     update();
   }
 
@@ -429,6 +476,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   name.addEventListener('change', () => {
     run.disabled = true;
     showReader();
+    keepLater();
     update();
   });
 
@@ -454,12 +502,30 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
   });
 
   add.addEventListener('click', () => {
+    if (rows.length >= ROWS_LIMIT) {
+      tell(say('writerTooManyRows', { limit: ROWS_LIMIT }));
+      return;
+    }
     const last = rows[rows.length - 1];
     const row = addRow(last?.type ?? 'short', '');
     chosen = { id: row.id, value: 0 };
+    changed();
     render();
     views.get(row.id).input.focus();
   });
+
+  // The rows as they are, to keep or to put back.
+  const rowsNow = () => ({ name: name.value, rows: rows.map(({ type, text }) => ({ type, text })) });
+  function putRows(kept) {
+    rows = [];
+    reads.clear();
+    for (const row of kept.rows) addRow(row.type, row.text);
+    if (selectionOf(kept.name)) name.value = kept.name;
+    chosen = { id: rows[0]?.id ?? null, value: 0 };
+    run.disabled = true;
+    showReader();
+    render();
+  }
 
   open.addEventListener('submit', (event) => {
     event.preventDefault();
@@ -471,15 +537,17 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
       tell(say('writerTooLarge', { name: file, count: bytes.byteLength, limit: OPEN_LIMIT }));
       return;
     }
-    rows = [];
-    reads.clear();
-    for (const row of readFileAs(bytes, sourceType.value)) addRow(row.type, row.text);
-    if (selectionOf(file)) name.value = file;
-    chosen = { id: rows[0]?.id ?? null, value: 0 };
-    run.disabled = true;
-    showReader();
-    render();
-    tell(say('writerOpened', { name: file, type: typeLabel(typeOf(sourceType.value)), count: bytes.byteLength }));
+    const before = rowsNow();
+    const opened = readFileAs(bytes, sourceType.value);
+    putRows({ name: selectionOf(file) ? file : name.value, rows: opened });
+    keepLater();
+    const type = typeLabel(typeOf(sourceType.value));
+    const told = opened[0]?.asBytes ? say('writerOpenedAsBytes', { name: file, type, count: bytes.byteLength,
+      limit: ROWS_LIMIT }) : say('writerOpened', { name: file, type, count: bytes.byteLength });
+    tell(told, () => {
+      putRows(before);
+      keepLater();
+    });
   });
 
   copy.addEventListener('click', async () => {
@@ -503,7 +571,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     if (!started) return;
     const was = name.value;
     name.replaceChildren(...selections.map((s) => new Option(`${s.file} (${s.number})`, s.file)));
-    name.value = was || selections[0].file;
+    name.value = was || keptName || selections[0].file;
     const wasType = sourceType.value;
     sourceType.replaceChildren(...TYPES.map((type) => new Option(typeLabel(type), type.name)));
     sourceType.value = wasType || 'short';
@@ -526,7 +594,13 @@ export function createWriterPanel(elements, { catalog, folder, language, busy })
     refreshFiles();
   }
 
-  addRow('short', '-2, 300');
+  // The rows of the last visit, where they were kept and are rows still.
+  const kept = store?.get();
+  const keptRows = Array.isArray(kept?.rows) && kept.rows.length <= ROWS_LIMIT
+    && kept.rows.every((row) => typeOf(row?.type) && typeof row.text === 'string') ? kept.rows : null;
+  if (keptRows) for (const row of keptRows) addRow(row.type, row.text);
+  else addRow('short', '-2, 300');
+  const keptName = keptRows && selectionOf(kept.name) ? kept.name : null;
   return {
     onRun: (listener) => runners.push(listener),
     // While a program runs, Put and Run say they are unavailable (and do

@@ -11,8 +11,9 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, shortestText, TYPES, typeOf, writeFile }
-  from '../model/writer.js';
+import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFacts, shortestText, TYPES, typeOf,
+  VALUE_LIMIT, VALUES_LIMIT, writeFile } from '../model/writer.js';
+import { randomBytes } from './files.mjs';
 
 // Numbers in [0, 1) from seed, the same on every run (mulberry32).
 function random(seed) {
@@ -35,6 +36,11 @@ test('values as fwrite writes them on the course\'s machines', () => {
   const cases = [
     // strtof rounds the decimal itself; through a double first it would be 00 00 80 3F
     ['float', '1.0000000596046447753906251', '01 00 80 3F'],
+    // of 20 digits, whose nearest double is that midpoint itself: only the
+    // decimal tells the side
+    ['float', '1.0000000596046447754', '01 00 80 3F'],
+    ['float', '1.0000000596046447753', '00 00 80 3F'],
+    ['float', '3.4028235677973366163e38', 'FF FF 7F 7F'], // below the midpoint to 2^128
     ['float', '3.14', 'C3 F5 48 40'],
     ['float', '1', '00 00 80 3F'],
     ['float', '-0', '00 00 00 80'],
@@ -98,15 +104,17 @@ test('values as fwrite writes them on the course\'s machines', () => {
 
 test('what a real holds, and how far from what was typed', () => {
   const [pi] = readRow({ type: 'float', text: '3.14' }).values;
-  assert.equal(pi.held, '3.1400001049041748046875');
-  assert.equal(pi.note, 'rounded');
-  assert.deepEqual(pi.error, ['1.05', -7]);
-  const [half] = readRow({ type: 'float', text: '0.5' }).values;
-  assert.equal(half.note, 'exact');
-  assert.equal(half.error, null);
-  assert.equal(readRow({ type: 'float', text: '1e39' }).values[0].note, 'infinity');
-  assert.equal(readRow({ type: 'float', text: '1e-50' }).values[0].note, 'zero');
-  assert.equal(readRow({ type: 'double', text: '1e-400' }).values[0].note, 'zero');
+  const facts = (type, text) => realFacts(type, text);
+  assert.deepEqual(facts('float', '3.14'), { held: '3.1400001049041748046875', note: 'rounded', error: ['1.05', -7] });
+  assert.deepEqual(facts('float', '0.5'), { held: '0.5', note: 'exact', error: null });
+  assert.equal(facts('float', '1e39').note, 'infinity');
+  assert.equal(facts('float', '1e-50').note, 'zero');
+  assert.equal(facts('double', '1e-400').note, 'zero');
+  assert.equal(facts('float', '1e-45').note, 'rounded');
+  assert.equal(facts('float', '-0').held, '-0');
+  // (what a constant with a suffix holds in the row's type)
+  assert.equal(facts('double', '3.14f').held, '3.1400001049041748046875');
+  assert.equal(facts('float', '\u22122.5').held, '-2.5');
   // one unit in the last place down and up
   const float = typeOf('float');
   const { down, up } = neighbours(pi.bits, float);
@@ -276,6 +284,43 @@ test('a file read back as values writes the same bytes', () => {
   assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0x43), 'short'),
     [{ type: 'short', text: '16961' }, { type: 'unsigned char', text: '0x43' }]);
   assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0), 'string'), [{ type: 'string', text: '"AB"' }]);
+  for (const [bytes, type, rows] of [
+    [[0x20, 0x41], 'char', [{ type: 'char', text: "' ', 'A'" }]],
+    [[0x00, 0x00, 0x00, 0x80], 'float', [{ type: 'float', text: '-0' }]],
+    [[0x5a, 0x0a, 0xd7, 0x33], 'float', [{ type: 'float', text: '1.00136006e-07' }]],
+    [[0x00, 0x00, 0xc0, 0xff, 0x01, 0x00, 0x80, 0x7f], 'float', [{ type: 'float', text: '-nan' },
+      { type: 'unsigned char', text: '0x01, 0x00, 0x80, 0x7F' }]], // a NaN of its own: its bytes
+    [[0xff, 0xff], 'unsigned short', [{ type: 'unsigned short', text: '65535' }]],
+    [[0x00, 0x00, 0x00, 0x80], 'int', [{ type: 'int', text: '-2147483648' }]],
+  ]) {
+    assert.deepEqual(readFileAs(Uint8Array.from(bytes), type), rows, `${hex(bytes)} as ${type}`);
+  }
+});
+
+test('a long file read back, and the limits of a row', () => {
+  // 64 KiB of every kind of bytes, as every type
+  const bytes = randomBytes(64 << 10);
+  for (const type of TYPES) {
+    const rows = readFileAs(bytes, type.name);
+    assert.equal(hex(writeFile(rows).bytes), hex(bytes), type.name);
+  }
+  // 1.0f and a NaN of its own in turn: more rows than the writer holds, so
+  // one row of bytes, said as such
+  const turns = new Uint8Array(64 << 10);
+  for (let i = 0; i < turns.length; i += 8) turns.set([0, 0, 0x80, 0x3f, 1, 0, 0x80, 0x7f], i);
+  const [row, ...more] = readFileAs(turns, 'float');
+  assert.deepEqual([row.type, row.asBytes, more.length], ['unsigned char', true, 0]);
+  assert.equal(hex(writeFile([row]).bytes), hex(turns));
+  // as many values as a row holds, and one more
+  const values = (count) => Array.from({ length: count }, () => '7').join(', ');
+  assert.equal(readRow({ type: 'char', text: values(VALUES_LIMIT) }).bytes.length, VALUES_LIMIT);
+  assert.deepEqual(readRow({ type: 'char', text: values(VALUES_LIMIT + 1) }).error,
+    { at: VALUES_LIMIT * 3, key: 'writerTooManyValues', params: { limit: VALUES_LIMIT } });
+  // a value of as many characters as are read, and one more
+  const long = `1.${'0'.repeat(VALUE_LIMIT - 2)}`;
+  assert.equal(hex(readRow({ type: 'float', text: `2, ${long}` }).bytes), '00 00 00 40 00 00 80 3F');
+  assert.deepEqual(readRow({ type: 'float', text: `2, ${long}0` }).error,
+    { at: 3, key: 'writerValueTooLong', params: { limit: VALUE_LIMIT } });
 });
 
 test('the bits of a value, and one flipped', () => {
