@@ -12,8 +12,9 @@
 // make, under 100 ms). A keystroke in the writer with a row of 10,000
 // values: the work it makes on the main thread (goal: under 50 ms). "Open it
 // here" on 64 KiB of random bytes as float and as char, to the frame that
-// shows the rows (goal: under 200 ms), and a keystroke then (under 50). And choosing an item of a 1 MiB file's dump, with its
-// explanation shown: under 16 ms, one frame. And coming back to the tab
+// shows the rows (goal: under 200 ms), and a keystroke then (under 50).
+// And choosing an item of a 1 MiB file's dump, with its explanation shown:
+// under 16 ms, one frame. And coming back to the tab
 // with 60 MiB in the folder (the focus and visibility events that a return
 // brings): no main-thread task over 50 ms (Chromium). Each time is the
 // median of ROUNDS runs (default 10), each in a fresh profile. Last, in
@@ -225,7 +226,8 @@ for (const engine of engines) {
     for (const type of wanted('opened') ? ['float', 'char'] : []) {
       writeFileSync(file, bytes.subarray(0, 64 << 10));
       for (let i = 0; i < Math.max(3, rounds >> 1); i++) {
-        const tab = await openWithFile(browser, file);
+        // (on a page that the engine draws: see the 5 MiB file above)
+        const tab = await openWithFile(browser, file, { drawn: true });
         await tab.evaluate(() => document.getElementById('writer-summary').click());
         await tab.waitFor(() => document.querySelector('#writer-source option') !== null);
         r.opened[type].open.push(await tab.evaluate((as) => new Promise((done) => {

@@ -1177,6 +1177,9 @@ const CASES = {
     await page.fill({ label: 'Values of row 1' }, '-2, 300');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .row-bytes')?.textContent === 'FE FF2C 01');
     assert.match(await page.text('#writer-bytes'), /^0000 {2}FE FF 2C 01 +short\n4 bytes in all\.$/);
+    // (the program is drawn once its panel is opened)
+    await page.click('#writer-program-panel summary');
+    await page.waitFor(() => document.getElementById('writer-program').textContent !== '');
     assert.match(await page.text('#writer-program'), /short v1\[\] = \{ -2, 300 \};[^]*fopen\("File_NI_NegShort\.dat", "wb"\)[^]*fwrite\(v1, sizeof v1, 1, f\);/);
     await writeAndRun(page, 'File_NI_NegShort.dat', 14, 4);
     const shorts = await panel(page).stdout();

@@ -118,7 +118,8 @@ const writer = createWriterPanel({
   name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
   open: $('writer-open'), openButton: $('writer-open-button'), list: $('writer-rows'), add: $('writer-add'),
   bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),
-  message: $('writer-message'), program: $('writer-program'), copy: $('writer-copy'),
+  message: $('writer-message'), program: $('writer-program'), programPanel: $('writer-program-panel'),
+  copy: $('writer-copy'),
 }, { catalog, folder, language, busy, store: storedRows });
 
 consolePanel.onRunning((run) => {

@@ -34,7 +34,12 @@ export const sameBytes = (a, b) => a === b || (a.length === b.length && a.every(
 
 export const hex2 = (b) => b.toString(16).toUpperCase().padStart(2, '0');
 // Bytes as two hexadecimal digits each, a space between: 43 49 41 4F.
-export const hexBytes = (bytes) => [...bytes].map(hex2).join(' ');
+const HEX = Array.from({ length: 256 }, (_, b) => b.toString(16).toUpperCase().padStart(2, '0'));
+export function hexBytes(bytes) {
+  let text = '';
+  for (let i = 0; i < bytes.length; i++) text += i ? ` ${HEX[bytes[i]]}` : HEX[bytes[i]];
+  return text;
+}
 
 // The exact decimal value of mantissa · 2^power (BigInt mantissa), as text.
 export function exactDecimal(mantissa, power) {

@@ -342,8 +342,8 @@ function realNumber(bits, type) {
 // shorter of C's two notations: fixed (0.000066, 600) or with an exponent
 // of at least two digits, as %g writes it (6.6e-05, 6e+17); fixed where
 // both are as long.
-function shorterForm(number, digits) {
-  const [mantissa, exponent] = number.toExponential(digits === undefined ? undefined : digits - 1).split('e');
+function shorterForm(number, digits, exponential = number.toExponential(digits === undefined ? undefined : digits - 1)) {
+  const [mantissa, exponent] = exponential.split('e');
   const minus = mantissa.startsWith('-') ? '-' : '';
   const figures = mantissa.replace(/^-/, '').replace('.', '');
   const e = Number(exponent);
@@ -370,14 +370,29 @@ function shortestOf(number, type) {
   if (number === 0) return Object.is(number, -0) ? '-0' : '0';
   // (a double's shortest digits are JavaScript's own)
   if (type.size === 8) return shorterForm(number);
-  for (let digits = 1; digits < 9; digits++) {
-    const text = number.toPrecision(digits);
+  const texts = [];
+  const readsBack = (digits) => {
+    const text = number.toExponential(digits - 1);
+    texts[digits] = text;
     const back = nearestFloat(Number(text));
-    if (back === null ? roundReal(realLiteral(text, 0), type).bits === numberBits(number, 4) : back === number) {
-      return shorterForm(number, digits);
+    return back === null ? roundReal(realLiteral(text, 0), type).bits === numberBits(number, 4) : back === number;
+  };
+  // Nine digits always read back. Where the float's neighbours are as far
+  // below as above (all but the powers of two), the nearest decimal of d
+  // digits reads back if one of fewer digits does, which is nearer still:
+  // the fewest digits can be sought by halves. (At a power of two, the
+  // neighbour below is half as near: one by one.)
+  let [low, high] = [1, 9];
+  if (numberBits(number, 4) & 0x7fffffn) {
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (readsBack(middle)) high = middle;
+      else low = middle + 1;
     }
+  } else {
+    while (low < high && !readsBack(low)) low += 1;
   }
-  return shorterForm(number, 9);
+  return shorterForm(number, low, texts[low]);
 }
 
 // The neighbours of bits in their format, one unit in the last place

@@ -11,7 +11,9 @@ import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText } from './dom.js';
 
 const LINE = 16; // bytes to a line of the file's bytes
+const BLOCK = 64; // lines to a block of them
 const CHIPS = 64; // values of a row whose bytes show under it
+const CHIPS_IN_ALL = 1024; // and of all the rows (a file opened makes hundreds)
 const OPEN_LIMIT = 64 << 10; // the largest file opened as values
 const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
@@ -233,11 +235,12 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
   // (drawn anew only where its values, its number or its chosen value
   // changed: a keystroke redraws the row typed in, and a screen reader
   // hears that row's line alone)
-  function showRow(row, read, n) {
+  function showRow(row, read, n, chips) {
     const view = views.get(row.id);
     const mark = chosen.id === row.id ? chosen.value : -1;
-    if (view.shown && view.shown.read === read && view.shown.mark === mark && view.shown.n === n) return;
-    view.shown = { read, mark, n };
+    const { shown } = view;
+    if (shown && shown.read === read && shown.mark === mark && shown.n === n && shown.chips === chips) return;
+    view.shown = { read, mark, n, chips };
     const { told, problem, input } = view;
     problem.replaceChildren();
     if (read.error) {
@@ -259,8 +262,8 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
       return;
     }
     // (a long row shows its first values' bytes; the file's bytes show all)
-    const many = read.values.length > CHIPS;
-    told.replaceChildren(...read.values.slice(0, CHIPS).map((value, i) => {
+    const many = read.values.length > chips;
+    told.replaceChildren(...read.values.slice(0, chips).map((value, i) => {
       const bytes = hexBytes(valueBytes(read, i));
       const chip = button(bytes, say('writerValueLabel', { row: n, n: i + 1, text: value.text, count: read.size,
         bytes }), () => {
@@ -270,24 +273,65 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
       });
       chip.className = `value-bytes${chosen.id === row.id && chosen.value === i ? ' chosen' : ''}`;
       return chip;
-    }), ...(many ? [say('writerMoreValues', { count: read.values.length - CHIPS })] : []));
+    }), ...(!many ? [] : chips ? [say('writerMoreValues', { count: read.values.length - chips })]
+      : [say('writerValuesBelow', { count: read.values.length })]));
   }
 
   // The file's bytes, a line for each row (longer rows over more lines),
-  // with the offset of its first byte.
-  function fileText(written) {
+  // with the offset of its first byte; each row's lines kept while its
+  // bytes, offset and type stay.
+  const lineCache = new Map(); // row id → { read, offset, type, lines }
+  function fileLines(written) {
     const lines = [];
     for (const { row, offset, size } of written.groups) {
+      const { id } = rows[row];
+      const read = written.read[row];
       const type = typeLabel(typeOf(rows[row].type));
-      const bytes = written.bytes.subarray(offset, offset + size);
-      for (let at = 0; at < Math.max(size, 1); at += LINE) {
-        const part = hexBytes(bytes.subarray(at, at + LINE)).padEnd(LINE * 3 - 1);
-        const what = at === 0 ? `  ${type}` : '';
-        lines.push(`${(offset + at).toString(16).toUpperCase().padStart(4, '0')}  ${part}${what}`);
+      let kept = lineCache.get(id);
+      if (!kept || kept.read !== read || kept.offset !== offset || kept.type !== type) {
+        kept = { read, offset, type, lines: [] };
+        for (let at = 0; at < Math.max(size, 1); at += LINE) {
+          const part = hexBytes(read.bytes.subarray(at, at + LINE)).padEnd(LINE * 3 - 1);
+          const what = at === 0 ? `  ${type}` : '';
+          kept.lines.push(`${(offset + at).toString(16).toUpperCase().padStart(4, '0')}  ${part}${what}`);
+        }
+        lineCache.set(id, kept);
       }
+      for (const line of kept.lines) lines.push(line);
     }
-    return lines.join('\n');
+    return lines;
   }
+
+  // The file's bytes drawn in blocks of lines, each drawn anew only where
+  // it changed (a block out of sight is not laid out: see style.css).
+  function showBytes(lines, end) {
+    const texts = [];
+    for (let at = 0; at < lines.length; at += BLOCK) texts.push(`${lines.slice(at, at + BLOCK).join('\n')}\n`);
+    texts.push(end);
+    if (bytesView.firstChild && !bytesView.firstElementChild) bytesView.replaceChildren();
+    const blocks = bytesView.children;
+    texts.forEach((text, i) => {
+      if (!blocks[i]) {
+        const block = document.createElement('span');
+        block.className = 'bytes-block';
+        bytesView.append(block);
+      }
+      if (blocks[i].textContent !== text) blocks[i].textContent = text;
+    });
+    while (blocks.length > texts.length) blocks[blocks.length - 1].remove();
+  }
+
+  // The program, drawn while its panel is open (a file of 64 KiB makes a
+  // program of hundreds of thousands of characters).
+  let programOf = null; // what the program is made from: { file, written }
+  function showProgram() {
+    if (!elements.programPanel.open || !programOf) return;
+    const { file, written } = programOf;
+    programOf = null;
+    program.textContent = written.error ? say('writerFixRow', { n: written.row + 1, error: errorText(written.error) })
+      : cProgram(file, rows, written);
+  }
+  elements.programPanel.addEventListener('toggle', showProgram);
 
   // Everything that the rows make, once a frame however fast one types.
   function update() {
@@ -298,16 +342,23 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     pending = 0;
     const start = performance.now();
     const written = writeFile(rows, rows.map(readOf));
-    rows.forEach((row, i) => showRow(row, written.read[i], i + 1));
-    const file = name.value;
+    let chips = CHIPS_IN_ALL;
+    rows.forEach((row, i) => {
+      const read = written.read[i];
+      const shown = Math.min(CHIPS, chips, read.values?.length ?? 0);
+      chips -= shown;
+      showRow(row, read, i + 1, shown);
+    });
+    for (const id of lineCache.keys()) if (!views.has(id)) lineCache.delete(id);
     if (written.error) {
       bytesView.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
-      program.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
+    } else if (!rows.length) {
+      bytesView.textContent = say('writerEmpty');
     } else {
-      bytesView.textContent = rows.length ? `${fileText(written)}\n${say('writerSize', { count: written.bytes.length })}`
-        : say('writerEmpty');
-      program.textContent = cProgram(file, rows, written);
+      showBytes(fileLines(written), say('writerSize', { count: written.bytes.length }));
     }
+    programOf = { file: name.value, written };
+    showProgram();
     drawBits(written);
     tellIfPut(written);
     try {
@@ -551,6 +602,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
   });
 
   copy.addEventListener('click', async () => {
+    showProgram();
     tell(say(await copyText(program.textContent) ? 'writerCopied' : 'writerCopyRefused'));
   });
 
