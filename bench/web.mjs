@@ -230,12 +230,15 @@ for (const engine of engines) {
         const tab = await openWithFile(browser, file, { drawn: true });
         await tab.evaluate(() => document.getElementById('writer-summary').click());
         await tab.waitFor(() => document.querySelector('#writer-source option') !== null);
+        await drawnSteadily(tab);
         r.opened[type].open.push(await tab.evaluate((as) => new Promise((done) => {
           document.getElementById('writer-source-type').value = as;
           const start = performance.now();
           document.getElementById('writer-open').requestSubmit();
           requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
         }), type));
+        // (the rows of a file of many are drawn a batch a frame)
+        await tab.waitFor(() => !document.getElementById('writer-rows').dataset.drawing);
         await tab.evaluate(() => new Promise((done) => {
           const input = document.querySelector('#writer-rows input');
           input.value += ', 1';

@@ -1311,7 +1311,7 @@ const CASES = {
       'File_NI_NegInt.dat has 65,537 bytes: files of up to 64 KiB (65,536 bytes) can be opened here.');
     assert.equal(await page.evaluate(() => document.querySelector('#writer-rows input').value), '18755, 20289, 18756, 20289');
     // one of 64 KiB, whose every other float is a NaN of its own: more
-    // rows than the writer holds, so its bytes in one row; and undone
+    // rows than the writer holds, so its bytes in rows of bytes; and undone
     const turns = Buffer.alloc(65536);
     for (let i = 0; i < turns.length; i += 8) turns.set([0, 0, 0x80, 0x3f, 1, 0, 0x80, 0x7f], i);
     await upload(page, 'File_NI_NegInt.dat', turns);
@@ -1320,8 +1320,8 @@ const CASES = {
     await writerShows(page, '0000  00 00 80 3F 01 00 80 7F 00 00 80 3F 01 00 80 7F  unsigned char\n');
     assert.equal(await page.text('#writer-message'), 'File_NI_NegInt.dat read as float would need more than 256 rows ' +
       '(a value that no C constant gives, such as a NaN with a payload of its own, is written as its bytes, in a row ' +
-      'of unsigned char between the others): its 65,536 bytes are in one row of unsigned char above. Undo');
-    assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-rows li').length), 1);
+      'of unsigned char between the others): its 65,536 bytes are in rows of unsigned char above. Undo');
+    await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 64);
     assert.ok((await page.text('#writer-bytes')).endsWith('\n65,536 bytes in all.'));
     await page.click({ role: 'button', name: 'Undo', exact: true });
     await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');

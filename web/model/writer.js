@@ -343,17 +343,20 @@ function realNumber(bits, type) {
 // of at least two digits, as %g writes it (6.6e-05, 6e+17); fixed where
 // both are as long.
 function shorterForm(number, digits, exponential = number.toExponential(digits === undefined ? undefined : digits - 1)) {
-  const [mantissa, exponent] = exponential.split('e');
-  const minus = mantissa.startsWith('-') ? '-' : '';
-  const figures = mantissa.replace(/^-/, '').replace('.', '');
-  const e = Number(exponent);
-  let fixed;
-  if (e < 0) fixed = `0.${'0'.repeat(-e - 1)}${figures}`;
-  else if (e >= figures.length - 1) fixed = figures + '0'.repeat(e - figures.length + 1);
-  else fixed = `${figures.slice(0, e + 1)}.${figures.slice(e + 1)}`;
+  const at = exponential.indexOf('e');
+  const minus = exponential[0] === '-' ? '-' : '';
+  const mantissa = exponential.slice(minus.length, at);
+  const figures = mantissa.length > 1 ? mantissa[0] + mantissa.slice(2) : mantissa;
+  const e = Number(exponential.slice(at + 1));
+  const n = figures.length;
+  // (the two lengths first: only the shorter is written)
   const power = `e${e < 0 ? '-' : '+'}${String(Math.abs(e)).padStart(2, '0')}`;
-  const scientific = `${figures[0]}${figures.length > 1 ? `.${figures.slice(1)}` : ''}${power}`;
-  return minus + (scientific.length < fixed.length ? scientific : fixed);
+  const scientificLength = n + (n > 1 ? 1 : 0) + power.length;
+  const fixedLength = e < 0 ? n + 1 - e : e >= n - 1 ? e + 1 : n + 1;
+  if (scientificLength < fixedLength) return `${minus}${n > 1 ? `${figures[0]}.${figures.slice(1)}` : figures}${power}`;
+  if (e < 0) return `${minus}0.${'0'.repeat(-e - 1)}${figures}`;
+  if (e >= n - 1) return minus + figures + '0'.repeat(e - n + 1);
+  return `${minus}${figures.slice(0, e + 1)}.${figures.slice(e + 1)}`;
 }
 
 // The shortest decimal text that reads back as the same bits: a value to
@@ -383,7 +386,12 @@ function shortestOf(number, type) {
   // the fewest digits can be sought by halves. (At a power of two, the
   // neighbour below is half as near: one by one.)
   let [low, high] = [1, 9];
-  if (numberBits(number, 4) & 0x7fffffn) {
+  scratch.setFloat32(0, number, true);
+  if (scratch.getUint32(0, true) & 0x7fffff) {
+    // (most floats of a file need eight or nine: those first)
+    if (!readsBack(8)) low = 9;
+    else if (!readsBack(7)) low = 8;
+    else high = 7;
     while (low < high) {
       const middle = (low + high) >> 1;
       if (readsBack(middle)) high = middle;
@@ -725,30 +733,45 @@ export function cProgram(name, rows, written = writeFile(rows)) {
 // The most rows in the writer.
 export const ROWS_LIMIT = 256;
 
-// The bytes of a file as rows of one type: its whole values in one row (a
-// string type: the bytes as one string), and a rest too short for a value,
-// or a value that no literal can give (a NaN other than C's own), as
-// unsigned char. Where that would make more than ROWS_LIMIT rows, the
-// whole file as one row of unsigned char, marked asBytes.
+// The most values in a row of a file opened (a row's field holds its text
+// whole, and is laid out anew at each keystroke).
+export const OPENED_ROW = 1024;
+
+// The bytes of a file as rows of one type: its whole values in rows of up
+// to OPENED_ROW values (a string type: the bytes as one string), and a
+// rest too short for a value, or a value that no literal can give (a NaN
+// other than C's own), as unsigned char. Where that would make more than
+// ROWS_LIMIT rows, the whole file as rows of unsigned char, each marked
+// asBytes. Each row: { type, text, read }, read what readRow reads in it
+// (made here at once: a file opened is read but once).
 export function readFileAs(bytes, name) {
   const type = TYPE.get(name);
   if (type.kind === 'string') {
     const zero = type.zero && bytes.length && bytes[bytes.length - 1] === 0;
     const body = zero ? bytes.subarray(0, -1) : bytes;
-    return [{ type: zero ? 'string' : 'string without zero', text: `"${cString(body)}"` }];
+    const row = { type: zero ? 'string' : 'string without zero', text: `"${cString(body)}"` };
+    return [{ ...row, read: readRow(row) }];
   }
   const rows = [];
-  let texts = null; // the values of the last row
-  const push = (typeName, text) => {
-    if (rows.length && rows[rows.length - 1].type === typeName) {
-      texts.push(text);
-      return;
-    }
-    if (texts) rows[rows.length - 1].text = texts.join(', ');
-    texts = [text];
-    rows.push({ type: typeName, text: '' });
+  let row = null; // the last row: { type, size, from, texts, values, length }
+  const end = (to) => {
+    if (!row) return;
+    const text = row.texts.join(', ');
+    rows.push({ type: row.type, text, read: { values: row.values, bytes: bytes.slice(row.from, to), size: row.size } });
   };
-  const byte = (b) => push('unsigned char', `0x${hex2(b)}`);
+  // A value of typeName, whose bytes begin at offset from.
+  const push = (typeName, from, text, value) => {
+    if (row?.type !== typeName || row.values.length === OPENED_ROW) {
+      end(from);
+      row = { type: typeName, size: typeOf(typeName).size, from, texts: [], values: [], length: -2 };
+    }
+    row.texts.push(text);
+    value.text = text;
+    value.at = row.length + 2; // (past the comma and space before it)
+    row.length += text.length + 2;
+    row.values.push(value);
+  };
+  const byte = (at) => push('unsigned char', at, `0x${hex2(bytes[at])}`, { value: big(bytes[at]), char: false });
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   const whole = bytes.length - (bytes.length % type.size);
   const signed = type.min < 0n;
@@ -763,21 +786,27 @@ export function readFileAs(bytes, name) {
   for (let i = 0; i < whole; i += type.size) {
     const number = read(i);
     if (type.kind === 'integer') {
-      const printable = isChar(type) && bytes[i] >= 0x20 && bytes[i] <= 0x7e;
-      push(name, printable ? `'${cCharacter(bytes[i], "'")}'` : String(number));
+      const char = isChar(type) && bytes[i] >= 0x20 && bytes[i] <= 0x7e;
+      push(name, i, char ? `'${cCharacter(bytes[i], "'")}'` : String(number), { value: big(number), char });
     } else if (!Number.isNaN(number)) {
-      push(name, shortestOf(number, type));
+      push(name, i, shortestOf(number, type), { bits: numberBits(number, type.size) });
     } else {
       const bits = bytesValue(bytes.subarray(i, i + type.size));
       const magnitude = bits & ~(1n << big(type.size * 8 - 1));
-      if (magnitude === quiet) push(name, bits === magnitude ? 'nan' : '-nan');
-      else for (let b = i; b < i + type.size; b++) byte(bytes[b]);
+      if (magnitude === quiet) push(name, i, bits === magnitude ? 'nan' : '-nan', { bits });
+      else for (let b = i; b < i + type.size; b++) byte(b);
     }
   }
-  for (let b = whole; b < bytes.length; b++) byte(bytes[b]);
-  if (texts) rows[rows.length - 1].text = texts.join(', ');
+  for (let b = whole; b < bytes.length; b++) byte(b);
+  end(bytes.length);
   if (rows.length <= ROWS_LIMIT) return rows;
-  return [{ type: 'unsigned char', text: Array.from(bytes, (b) => `0x${hex2(b)}`).join(', '), asBytes: true }];
+  const asBytes = [];
+  row = null;
+  rows.length = 0;
+  for (let b = 0; b < bytes.length; b++) byte(b);
+  end(bytes.length);
+  for (const each of rows) asBytes.push({ ...each, asBytes: true });
+  return asBytes;
 }
 
 // --- The bits of a value ------------------------------------------------------

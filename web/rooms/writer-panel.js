@@ -14,6 +14,8 @@ const LINE = 16; // bytes to a line of the file's bytes
 const BLOCK = 64; // lines to a block of them
 const CHIPS = 64; // values of a row whose bytes show under it
 const CHIPS_IN_ALL = 1024; // and of all the rows (a file opened makes hundreds)
+const LONG = 32; // rows from which those out of sight are not laid out
+const ROWS_AT_ONCE = 32; // rows drawn in one go
 const OPEN_LIMIT = 64 << 10; // the largest file opened as values
 const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
@@ -143,7 +145,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     rows.splice(at, 1);
     rows.splice(to, 0, row);
     changed();
-    render();
+    render(to);
     const view = views.get(row.id);
     (view[which].disabled ? view.input : view[which]).focus();
   }
@@ -154,78 +156,101 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     reads.delete(row.id);
     if (chosen.id === row.id) chosen = { id: null, value: 0 };
     changed();
-    render();
+    render(at);
     const next = rows[Math.min(at, rows.length - 1)];
     (next ? views.get(next.id).input : add).focus();
     tell(say('writerRemoved', { n: at + 1 }));
   }
 
   // Draws every row anew: after a row is added, removed, moved or read
-  // from a file. Typing changes only what the row shows (update()).
-  function render() {
+  // from a file. Typing changes only what the row shows (update()). The
+  // rows up to row upTo at once, and of a file of many rows the rest a
+  // batch a frame, so that opening one holds the page up for no long.
+  let rendering = 0; // the drawing under way: a later one ends it
+  function render(upTo = 0) {
     views.clear();
-    const items = rows.map((row, i) => {
-      const n = i + 1;
-      const item = document.createElement('li');
-      item.className = 'writer-row';
-      const input = document.createElement('input');
-      input.type = 'text';
-      input.value = row.text;
-      input.spellcheck = false;
-      input.autocomplete = 'off';
-      input.id = `writer-value-${row.id}`;
-      input.setAttribute('aria-label', say('writerValuesLabel', { n }));
-      const told = document.createElement('p');
-      told.className = 'row-bytes';
-      told.id = `writer-told-${row.id}`;
-      told.setAttribute('aria-live', 'polite');
-      const problem = document.createElement('p');
-      problem.className = 'problem';
-      problem.id = `writer-problem-${row.id}`;
-      input.setAttribute('aria-describedby', `${told.id} ${problem.id}`);
-      // The value under the caret is the one chosen.
-      const choose = () => {
-        const { values } = readOf(row);
-        const caret = input.selectionStart ?? 0;
-        const index = values ? Math.max(0, values.findLastIndex((v) => v.at <= caret)) : 0;
-        if (chosen.id !== row.id || chosen.value !== index) {
-          chosen = { id: row.id, value: index };
-          update();
-        }
-      };
-      input.addEventListener('input', () => {
-        row.text = input.value;
-        changed();
-        choose();
-        update();
-      });
-      input.addEventListener('click', choose);
-      input.addEventListener('keyup', (event) => {
-        if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') choose();
-      });
-      input.addEventListener('focus', choose);
-      const up = button(say('writerUp'), say('writerUpLabel', { n }), () => move(row, -1, 'up'));
-      const down = button(say('writerDown'), say('writerDownLabel', { n }), () => move(row, 1, 'down'));
-      const gone = button(say('writerRemove'), say('writerRemoveLabel', { n }), () => remove(row));
-      up.disabled = i === 0;
-      down.disabled = i === rows.length - 1;
-      const buttons = document.createElement('span');
-      buttons.className = 'buttons';
-      buttons.append(up, down, gone);
-      const fields = document.createElement('div');
-      fields.className = 'row-fields';
-      // (its number drawn here: WebKit draws no marker beside a row of flex boxes)
-      const number = document.createElement('span');
-      number.className = 'row-number';
-      number.textContent = `${n}.`;
-      number.setAttribute('aria-hidden', 'true');
-      fields.append(number, typeSelect(row, n), input, buttons);
-      item.append(fields, told, problem);
-      views.set(row.id, { input, told, problem, up, down });
-      return item;
-    });
-    list.replaceChildren(...items);
+    const drawing = ++rendering;
+    let done = Math.min(rows.length, Math.max(ROWS_AT_ONCE, upTo + 1));
+    list.replaceChildren(...rows.slice(0, done).map((row, i) => rowItem(row, i)));
+    list.classList.toggle('long', rows.length > LONG);
+    const more = () => {
+      if (drawing !== rendering) return;
+      const next = rows.slice(done, done + ROWS_AT_ONCE).map((row, k) => rowItem(row, done + k));
+      list.append(...next);
+      done += next.length;
+      if (done < rows.length) requestAnimationFrame(more);
+      else delete list.dataset.drawing;
+      update();
+    };
+    if (done < rows.length) {
+      list.dataset.drawing = 'true';
+      requestAnimationFrame(more);
+    } else {
+      delete list.dataset.drawing;
+    }
     update();
+  }
+
+  // Row i's item, and its view.
+  function rowItem(row, i) {
+    const n = i + 1;
+    const item = document.createElement('li');
+    item.className = 'writer-row';
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.value = row.text;
+    input.spellcheck = false;
+    input.autocomplete = 'off';
+    input.id = `writer-value-${row.id}`;
+    input.setAttribute('aria-label', say('writerValuesLabel', { n }));
+    const told = document.createElement('p');
+    told.className = 'row-bytes';
+    told.id = `writer-told-${row.id}`;
+    told.setAttribute('aria-live', 'polite');
+    const problem = document.createElement('p');
+    problem.className = 'problem';
+    problem.id = `writer-problem-${row.id}`;
+    input.setAttribute('aria-describedby', `${told.id} ${problem.id}`);
+    // The value under the caret is the one chosen.
+    const choose = () => {
+      const { values } = readOf(row);
+      const caret = input.selectionStart ?? 0;
+      const index = values ? Math.max(0, values.findLastIndex((v) => v.at <= caret)) : 0;
+      if (chosen.id !== row.id || chosen.value !== index) {
+        chosen = { id: row.id, value: index };
+        update();
+      }
+    };
+    input.addEventListener('input', () => {
+      row.text = input.value;
+      changed();
+      choose();
+      update();
+    });
+    input.addEventListener('click', choose);
+    input.addEventListener('keyup', (event) => {
+      if (event.key.startsWith('Arrow') || event.key === 'Home' || event.key === 'End') choose();
+    });
+    input.addEventListener('focus', choose);
+    const up = button(say('writerUp'), say('writerUpLabel', { n }), () => move(row, -1, 'up'));
+    const down = button(say('writerDown'), say('writerDownLabel', { n }), () => move(row, 1, 'down'));
+    const gone = button(say('writerRemove'), say('writerRemoveLabel', { n }), () => remove(row));
+    up.disabled = i === 0;
+    down.disabled = i === rows.length - 1;
+    const buttons = document.createElement('span');
+    buttons.className = 'buttons';
+    buttons.append(up, down, gone);
+    const fields = document.createElement('div');
+    fields.className = 'row-fields';
+    // (its number drawn here: WebKit draws no marker beside a row of flex boxes)
+    const number = document.createElement('span');
+    number.className = 'row-number';
+    number.textContent = `${n}.`;
+    number.setAttribute('aria-hidden', 'true');
+    fields.append(number, typeSelect(row, n), input, buttons);
+    item.append(fields, told, problem);
+    views.set(row.id, { input, told, problem, up, down });
+    return item;
   }
 
   // --- What the rows make ---
@@ -311,11 +336,12 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     if (bytesView.firstChild && !bytesView.firstElementChild) bytesView.replaceChildren();
     const blocks = bytesView.children;
     texts.forEach((text, i) => {
+      const className = i > 0 && i < texts.length - 1 ? 'bytes-block later' : 'bytes-block';
       if (!blocks[i]) {
         const block = document.createElement('span');
-        block.className = 'bytes-block';
         bytesView.append(block);
       }
+      if (blocks[i].className !== className) blocks[i].className = className;
       if (blocks[i].textContent !== text) blocks[i].textContent = text;
     });
     while (blocks.length > texts.length) blocks[blocks.length - 1].remove();
@@ -347,9 +373,11 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
       const read = written.read[i];
       const shown = Math.min(CHIPS, chips, read.values?.length ?? 0);
       chips -= shown;
-      showRow(row, read, i + 1, shown);
+      // (a row not drawn yet is drawn with its batch)
+      if (views.has(row.id)) showRow(row, read, i + 1, shown);
     });
-    for (const id of lineCache.keys()) if (!views.has(id)) lineCache.delete(id);
+    const ids = new Set(rows.map((row) => row.id));
+    for (const id of lineCache.keys()) if (!ids.has(id)) lineCache.delete(id);
     if (written.error) {
       bytesView.textContent = say('writerFixRow', { n: written.row + 1, error: errorText(written.error) });
     } else if (!rows.length) {
@@ -561,7 +589,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     const row = addRow(last?.type ?? 'short', '');
     chosen = { id: row.id, value: 0 };
     changed();
-    render();
+    render(rows.length - 1);
     views.get(row.id).input.focus();
   });
 
@@ -570,7 +598,11 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
   function putRows(kept) {
     rows = [];
     reads.clear();
-    for (const row of kept.rows) addRow(row.type, row.text);
+    for (const { type, text, read } of kept.rows) {
+      const row = addRow(type, text);
+      // (a file opened comes read)
+      if (read) reads.set(row.id, { type, text, read });
+    }
     if (selectionOf(kept.name)) name.value = kept.name;
     chosen = { id: rows[0]?.id ?? null, value: 0 };
     run.disabled = true;

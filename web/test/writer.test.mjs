@@ -271,19 +271,28 @@ test('the C program shown writes the same bytes', { skip: !process.env.C_COMPILE
   }
 });
 
+// A file read back as rows: { type, text } each, and that what it says
+// each row reads is what readRow reads there.
+function opened(bytes, type) {
+  return readFileAs(bytes, type).map(({ read, ...row }) => {
+    assert.deepEqual(read, readRow(row), `${row.type} ${row.text.slice(0, 80)}`);
+    return row;
+  });
+}
+
 test('a file read back as values writes the same bytes', () => {
   const next = random(31);
   for (let i = 0; i < 300; i++) {
     const bytes = Uint8Array.from({ length: Math.floor(next() * 20) }, () => Math.floor(next() * 256));
     for (const type of TYPES) {
-      const rows = readFileAs(bytes, type.name);
+      const rows = opened(bytes, type.name);
       assert.equal(hex(writeFile(rows).bytes), hex(bytes), `${hex(bytes)} as ${type.name}: ${JSON.stringify(rows)}`);
     }
   }
   // a rest too short for a value stays bytes
-  assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0x43), 'short'),
+  assert.deepEqual(opened(Uint8Array.of(0x41, 0x42, 0x43), 'short'),
     [{ type: 'short', text: '16961' }, { type: 'unsigned char', text: '0x43' }]);
-  assert.deepEqual(readFileAs(Uint8Array.of(0x41, 0x42, 0), 'string'), [{ type: 'string', text: '"AB"' }]);
+  assert.deepEqual(opened(Uint8Array.of(0x41, 0x42, 0), 'string'), [{ type: 'string', text: '"AB"' }]);
   for (const [bytes, type, rows] of [
     [[0x20, 0x41], 'char', [{ type: 'char', text: "' ', 'A'" }]],
     [[0x00, 0x00, 0x00, 0x80], 'float', [{ type: 'float', text: '-0' }]],
@@ -293,7 +302,7 @@ test('a file read back as values writes the same bytes', () => {
     [[0xff, 0xff], 'unsigned short', [{ type: 'unsigned short', text: '65535' }]],
     [[0x00, 0x00, 0x00, 0x80], 'int', [{ type: 'int', text: '-2147483648' }]],
   ]) {
-    assert.deepEqual(readFileAs(Uint8Array.from(bytes), type), rows, `${hex(bytes)} as ${type}`);
+    assert.deepEqual(opened(Uint8Array.from(bytes), type), rows, `${hex(bytes)} as ${type}`);
   }
 });
 
@@ -301,16 +310,21 @@ test('a long file read back, and the limits of a row', () => {
   // 64 KiB of every kind of bytes, as every type
   const bytes = randomBytes(64 << 10);
   for (const type of TYPES) {
-    const rows = readFileAs(bytes, type.name);
+    const rows = opened(bytes, type.name);
     assert.equal(hex(writeFile(rows).bytes), hex(bytes), type.name);
   }
+  // in rows of up to 1,024 values
+  assert.deepEqual(opened(bytes, 'char').map((row) => row.text.split(', ').length), Array(64).fill(1024));
+  assert.deepEqual(opened(bytes.subarray(0, 2050), 'short').map((row) => row.text.split(', ').length),
+    [1024, 1]);
   // 1.0f and a NaN of its own in turn: more rows than the writer holds, so
-  // one row of bytes, said as such
+  // rows of bytes, said as such
   const turns = new Uint8Array(64 << 10);
   for (let i = 0; i < turns.length; i += 8) turns.set([0, 0, 0x80, 0x3f, 1, 0, 0x80, 0x7f], i);
-  const [row, ...more] = readFileAs(turns, 'float');
-  assert.deepEqual([row.type, row.asBytes, more.length], ['unsigned char', true, 0]);
-  assert.equal(hex(writeFile([row]).bytes), hex(turns));
+  const asBytes = readFileAs(turns, 'float');
+  assert.equal(asBytes.length, 64);
+  assert.ok(asBytes.every((row) => row.type === 'unsigned char' && row.asBytes));
+  assert.equal(hex(writeFile(opened(turns, 'float')).bytes), hex(turns));
   // as many values as a row holds, and one more
   const values = (count) => Array.from({ length: count }, () => '7').join(', ');
   assert.equal(readRow({ type: 'char', text: values(VALUES_LIMIT) }).bytes.length, VALUES_LIMIT);
