@@ -1268,6 +1268,95 @@ const CASES = {
     assert.match(await page.text('#writer-rows li:first-child .problem'), /^“è” is not a printable ASCII character: write its code as an escape sequence, such as '\\x8A', the code of “è” in the home console's code page 850\./);
   },
 
+  // The writer's corners: the sign bit read from the most significant
+  // byte, the bytes over the bits numbered as in the file, a value's
+  // offset in bytes, the arrows and End at the picture's ends; a
+  // subnormal's exponent, and flips to −0; a row of exactly 64 values and
+  // one more; the caret on the fault of a refused Put; Put refused while a
+  // program runs; Run withdrawn once another file is chosen; the focus
+  // after the last row is removed.
+  async 'writer-corners'(page, browser) {
+    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    await generate(held);
+    await writerDrawn(held);
+    await held.fill({ label: 'Values of row 1' }, '-2, 128');
+    await writerShows(held, '0000  FE FF 80 00');
+    await held.click({ role: 'button', name: 'Row 1, value 2, 128: bytes 80 00' });
+    await held.waitFor(() => document.getElementById('writer-bits').textContent.includes('The bits of 128 as short'));
+    const facts = await held.text('#writer-bits');
+    for (const fact of ['In the file, in its order: 80 00, from offset 2,',
+      'The most significant bit is the sign bit: 0. In two\'s complement 1 means negative, 0 positive or zero.']) {
+      assert.ok(facts.includes(fact), `${fact} in ${facts}`);
+    }
+    assert.deepEqual(await held.evaluate(() => [...document.querySelectorAll('#writer-bits .byte-label')]
+      .map((label) => label.textContent)), ['byte 1 (00)', 'byte 0 (80)']);
+    await held.waitFor(() => document.activeElement?.dataset.bit === '0');
+    for (const [key, bit] of [['ArrowLeft', '0'], ['End', '15'], ['ArrowRight', '15'], ['Home', '0']]) {
+      await held.press(key);
+      assert.equal(await held.evaluate(() => document.activeElement?.dataset.bit), bit, key);
+    }
+
+    // a subnormal; its sign, then its last bit flipped: −0
+    await held.choose({ label: 'Type of row 1' }, 'float');
+    await held.fill({ label: 'Values of row 1' }, '1e-45');
+    await held.click({ role: 'button', name: 'Row 1, value 1, 1e-45: bytes 01 00 00 00' });
+    await held.waitFor(() => document.getElementById('writer-bits').textContent.includes('The bits of 1e-45 as float'));
+    assert.ok((await held.text('#writer-bits')).includes('Sign 0; exponent field 0: the exponent is the least, ' +
+      `1 − 127, that is 2⁻¹²⁶, and the fraction has no implicit 1: ${'0'.repeat(22)}1. It is a subnormal number.`));
+    await held.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
+    await held.waitFor(() => document.querySelector('#writer-rows input').value === '-1e-45');
+    // (the bits drawn for the new value before the next press)
+    await held.waitFor(() => document.getElementById('writer-bits').textContent.includes('The bits of -1e-45 as float'));
+    await held.click({ role: 'button', name: 'Bit 0, fraction: 1', exact: true });
+    await held.waitFor(() => document.querySelector('#writer-rows input').value === '-0');
+    await writerShows(held, '0000  00 00 00 80');
+
+    // 64 values show their bytes each; one more is said
+    await held.choose({ label: 'Type of row 1' }, 'char');
+    const sixtyFour = Array(64).fill('7').join(', ');
+    await held.fill({ label: 'Values of row 1' }, sixtyFour);
+    await held.waitFor(() => document.querySelectorAll('#writer-rows .value-bytes').length === 64);
+    assert.equal(await held.text('#writer-rows .row-bytes'), '07'.repeat(64));
+    await held.fill({ label: 'Values of row 1' }, `${sixtyFour}, 7`);
+    await held.waitFor(() => document.querySelector('#writer-rows .row-bytes').textContent.endsWith('more, in the file\'s bytes below.'));
+    assert.equal(await held.text('#writer-rows .row-bytes'), `${'07'.repeat(64)}… and 1 value more, in the file's bytes below.`);
+
+    // refused: the caret on the fault
+    await held.choose({ label: 'Type of row 1' }, 'int');
+    await held.fill({ label: 'Values of row 1' }, '5, 3000000000');
+    await held.waitFor(() => document.querySelector('#writer-rows .problem').textContent !== '');
+    await held.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+    await held.waitFor(() => document.getElementById('writer-message').textContent.startsWith('Nothing was written'));
+    assert.deepEqual(await held.evaluate(() => [document.activeElement.getAttribute('aria-label'),
+      document.activeElement.selectionStart, document.activeElement.selectionEnd]), ['Values of row 1', 3, 4]);
+
+    // while a program runs, Put writes nothing; once it ended, it does
+    await held.fill({ label: 'Values of row 1' }, '5');
+    await writerShows(held, '0000  05 00 00 00');
+    await held.evaluate(() => window.driverHold.add('result'));
+    await held.choose({ label: 'Mostrabyte', exact: true }, '5');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.running === 'Mostrabyte 5');
+    await held.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+    assert.equal(await held.attribute('#writer-put', 'aria-disabled'), 'true');
+    assert.ok(!(await fileSizes(held)).some((file) => file.startsWith('File_NI_NegShort.dat')));
+    await held.evaluate(() => window.driverRelease());
+    await settled(held, 'Mostrabyte 5');
+    await writeAndRun(held, 'File_NI_NegShort.dat', 14, 4);
+    // another file chosen: Run would run that one, not the rows
+    assert.equal(await held.evaluate(() => document.getElementById('writer-run').disabled), false);
+    await held.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
+    assert.equal(await held.evaluate(() => document.getElementById('writer-run').disabled), true);
+
+    // the last row removed: the focus on the row above
+    await held.click({ role: 'button', name: 'Add a row' });
+    await held.waitFor(() => document.activeElement?.getAttribute('aria-label') === 'Values of row 2');
+    await held.click({ role: 'button', name: 'Remove row 2' });
+    await held.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
+    assert.equal(await held.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
+    await held.close();
+  },
+
   // Rows added, moved and removed; a file of the folder opened as values
   // (a rest too short for one kept as bytes) and written back unchanged;
   // the panel in Italian.
