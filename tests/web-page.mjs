@@ -1213,6 +1213,14 @@ const CASES = {
         .endsWith(`: ${was}`), [back, value === '3.14' ? '3.1400003' : '3.14']);
       assert.equal(await page.evaluate(() => document.activeElement?.dataset.step), step);
     }
+    // a decimal comma: two values, as C reads it, and said
+    await page.fill({ label: 'Values of row 1' }, '3,14');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent !== '');
+    assert.equal(await page.text('#writer-rows li:first-child .problem'), '3,14 is two values here, 3 and 14: in C ' +
+      'the decimal separator is the point (3.14).3,14');
+    assert.equal(await page.attribute('#writer-rows li:first-child input', 'aria-invalid'), 'false');
+    await page.fill({ label: 'Values of row 1' }, '3.14');
+    await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent === '');
     await writeAndRun(page, 'File_NR_float.dat', 6, 4);
     assert.ok((await panel(page).stdout()).includes('[3.140000]'));
     // (the file has Preparadati's size, but not its bytes)

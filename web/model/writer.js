@@ -539,9 +539,10 @@ export const VALUES_LIMIT = 65536;
 // The longest value's text.
 export const VALUE_LIMIT = 1200;
 
-// A row: { type, text }. Its values: { values: [{ text, at, bytes, ... }],
-// bytes } or { error }, the first error of the row. A string row holds one
-// string literal.
+// A row: { type, text }. Its values: { values: [{ text, at, ... }], bytes,
+// size (of a value), hint? } or { error }, the first error of the row; a
+// hint is a note on a row that C reads, but not as it was likely meant. A
+// string row holds one string literal.
 export function readRow({ type: name, text: typed }) {
   // (the page's own minus sign, U+2212, copied from its readings, is a
   // minus; outside a quote only, and one character for one)
@@ -565,7 +566,7 @@ export function readRow({ type: name, text: typed }) {
   if (parts.length > VALUES_LIMIT) {
     return { error: { at: parts[VALUES_LIMIT].at, key: 'writerTooManyValues', params: { limit: VALUES_LIMIT } } };
   }
-  const read = type.kind === 'integer' ? integerValue : realValue;
+  const readValue = type.kind === 'integer' ? integerValue : realValue;
   const values = new Array(parts.length);
   const bytes = new Uint8Array(parts.length * type.size);
   for (let i = 0; i < parts.length; i++) {
@@ -575,13 +576,25 @@ export function readRow({ type: name, text: typed }) {
     // every keystroke; the longest that the page itself writes, a
     // double's exact value, is 1,077 characters)
     if (part.length > VALUE_LIMIT) return { error: { at, key: 'writerValueTooLong', params: { limit: VALUE_LIMIT } } };
-    const value = read(type, part, at, bytes, i * type.size);
+    const value = readValue(type, part, at, bytes, i * type.size);
     if (value.error) return { error: value.error };
     value.text = part;
     value.at = at;
     values[i] = value;
   }
-  return { values, bytes, size: type.size };
+  const read = { values, bytes, size: type.size };
+  // (3,14 in a row of reals is two values, as C reads it: said, as a
+  // learner who writes a decimal comma means one)
+  if (type.kind === 'real') {
+    const comma = /\d,\d/.exec(text);
+    const after = comma && values.findIndex((value) => value.at === comma.index + 2);
+    if (after > 0) {
+      const [first, second] = [values[after - 1].text, values[after].text];
+      read.hint = { at: comma.index + 1, key: 'writerDecimalComma',
+        params: { pair: `${first},${second}`, first, second, point: `${first}.${second}` } };
+    }
+  }
+  return read;
 }
 
 // The bytes of value i of a row read.

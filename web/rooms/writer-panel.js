@@ -255,6 +255,19 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
 
   // --- What the rows make ---
 
+  // The text around offset at, its character there marked.
+  function excerpt(text, at) {
+    const from = Math.max(0, at - FAULT_CONTEXT);
+    const to = Math.min(text.length, at + 1 + FAULT_CONTEXT);
+    const fault = document.createElement('mark');
+    fault.textContent = text.slice(at, at + 1) || ' ';
+    const code = document.createElement('code');
+    code.className = 'fault';
+    code.append(`${from > 0 ? '…' : ''}${text.slice(from, at)}`, fault,
+      `${text.slice(at + 1, to)}${to < text.length ? '…' : ''}`);
+    return code;
+  }
+
   // What a row's values are, told under it: each value's bytes (a button
   // that shows its bits), or the row's error.
   // (drawn anew only where its values, its number or its chosen value
@@ -268,19 +281,10 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     view.shown = { read, mark, n, chips };
     const { told, problem, input } = view;
     problem.replaceChildren();
-    if (read.error) {
-      // a few characters around the fault, its place marked
-      const { at } = read.error;
-      const from = Math.max(0, at - FAULT_CONTEXT);
-      const to = Math.min(row.text.length, at + 1 + FAULT_CONTEXT);
-      const fault = document.createElement('mark');
-      fault.textContent = row.text.slice(at, at + 1) || ' ';
-      const code = document.createElement('code');
-      code.className = 'fault';
-      code.append(`${from > 0 ? '…' : ''}${row.text.slice(from, at)}`, fault,
-        `${row.text.slice(at + 1, to)}${to < row.text.length ? '…' : ''}`);
-      problem.append(errorText(read.error), document.createElement('br'), code);
-    }
+    // an error, or a hint, with a few characters around its place
+    const note = read.error ?? read.hint;
+    if (note) problem.append(read.error ? errorText(note) : say(note.key, note.params), document.createElement('br'),
+      excerpt(row.text, note.at));
     input.setAttribute('aria-invalid', read.error ? 'true' : 'false');
     if (read.error) {
       told.replaceChildren();

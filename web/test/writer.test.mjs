@@ -306,6 +306,16 @@ test('a file read back as values writes the same bytes', () => {
   }
 });
 
+test('a decimal comma in a row of reals is two values, and said', () => {
+  const row = readRow({ type: 'double', text: '1.5, 3,14' });
+  assert.equal(hex(row.bytes), '00 00 00 00 00 00 F8 3F 00 00 00 00 00 00 08 40 00 00 00 00 00 00 2C 40');
+  assert.deepEqual(row.hint, { at: 6, key: 'writerDecimalComma',
+    params: { pair: '3,14', first: '3', second: '14', point: '3.14' } });
+  for (const [type, text] of [['float', '3, 14'], ['int', '3,14'], ['float', '1.5,-2']]) {
+    assert.equal(readRow({ type, text }).hint, undefined, `${type} ${text}`);
+  }
+});
+
 test('a long file read back, and the limits of a row', () => {
   // 64 KiB of every kind of bytes, as every type
   const bytes = randomBytes(64 << 10);
