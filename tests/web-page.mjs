@@ -1424,6 +1424,12 @@ const CASES = {
     await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
     assert.equal(await page.text('#writer-message'), 'Undone.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'writer-open-button');
+    // the rows, and the file that they are for, kept over a reload
+    await page.choose({ label: 'File', exact: true }, 'File_NI_int.dat');
+    await reload(page);
+    await writerDrawn(page);
+    assert.deepEqual(await page.evaluate(() => [document.querySelector('#writer-rows input').value,
+      document.getElementById('writer-name').value]), ['18755, 20289, 18756, 20289', 'File_NI_int.dat']);
 
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('writer-title').textContent === 'Scrivi un file');
