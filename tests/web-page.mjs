@@ -841,7 +841,8 @@ const CASES = {
     assert.match(await page.text('#summary'), /^Preparadati: 1 line, exit status 0\.$/);
   },
 
-  // Printed, the whole of a dump of some 1,300 lines, black on white.
+  // Printed, the whole of a dump of some 1,300 lines, black on white, in
+  // the page's order, with the writer's file and program.
   async print(page) {
     await upload(page, 'File_NI_NegInt.dat', randomBytes(1024));
     await select(page, 15);
@@ -860,6 +861,32 @@ const CASES = {
     } else {
       leftOut('no print media through this protocol: the print style is seen through the printed pages alone');
     }
+    // In the page's order: the dump, then the explanation of an item; and
+    // the writer, once used, its file's bytes and program whole.
+    await clickText(page, '[FE]');
+    await page.waitFor(() => !document.getElementById('explain').hidden);
+    await writerDrawn(page);
+    await page.fill({ label: 'Values of row 1' }, '-2, 300');
+    await writerShows(page, '0000  FE FF 2C 01');
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    if (page.printMedia) {
+      await page.printMedia(true);
+      const laidOut = await page.evaluate(() => {
+        const top = (id) => document.getElementById(id).getBoundingClientRect().top;
+        const shown = (id) => getComputedStyle(document.getElementById(id)).display !== 'none' &&
+          document.getElementById(id).getClientRects().length > 0;
+        return { order: top('print-output') < top('explain') && top('explain') < top('writer-bytes') &&
+          top('writer-bytes') < top('writer-program'),
+        shown: ['writer-bytes', 'writer-program'].map(shown), hidden: ['writer-rows', 'writer-put'].map(shown),
+        program: document.getElementById('writer-program').textContent };
+      });
+      assert.ok(laidOut.order, 'printed in the page\'s order');
+      assert.deepEqual([laidOut.shown, laidOut.hidden], [[true, true], [false, false]]);
+      assert.match(laidOut.program, /short v1\[\] = \{ -2, 300 \};/);
+      await page.printMedia(false);
+    }
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.evaluate(() => document.getElementById('writer-program-panel').open), false);
     // (its line-feed bytes break a few lines more in the ASCII section)
     const whole = drawn((await panel(page).bytes()).toString('utf8'));
     const text = await page.text('#print-output');

@@ -114,7 +114,7 @@ const storedRows = {
   },
 };
 const writer = createWriterPanel({
-  details: $('writer-open-panel'), body: $('writer-body'),
+  section: document.querySelector('.writer'), details: $('writer-open-panel'), body: $('writer-body'),
   name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
   open: $('writer-open'), openButton: $('writer-open-button'), list: $('writer-rows'), add: $('writer-add'),
   bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),

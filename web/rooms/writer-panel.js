@@ -667,6 +667,26 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     render();
   }
 
+  // Printed, where it was used: its file's bytes and its program (its
+  // panels opened for the printing, and closed again after).
+  let printing = null;
+  addEventListener('beforeprint', () => {
+    if (!started) return;
+    printing = { writer: elements.details.open, program: elements.programPanel.open };
+    elements.details.open = true;
+    elements.programPanel.open = true;
+    programOf ??= { file: name.value, written: writeFile(rows, rows.map(readOf)) };
+    showProgram();
+    elements.section.dataset.printed = 'true';
+  });
+  addEventListener('afterprint', () => {
+    if (!printing) return;
+    elements.details.open = printing.writer;
+    elements.programPanel.open = printing.program;
+    delete elements.section.dataset.printed;
+    printing = null;
+  });
+
   folder.onChange(refreshFiles);
   language.onChange(showLanguage);
   // Drawn when it is first opened.
