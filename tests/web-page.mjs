@@ -325,7 +325,7 @@ const writerShows = (page, start) =>
 
 // Puts the writer's file in the folder and runs Mostrabyte on it.
 async function writeAndRun(page, name, selection, size) {
-  await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+  await page.click({ role: 'button', name: 'Put the file made here in the folder' });
   await page.waitFor(([n, count]) => document.getElementById('writer-message').textContent ===
     `${n} is in the folder: ${count} bytes.`, [name, size]);
   await page.waitForTarget({ role: 'cell', name, exact: true });
@@ -609,7 +609,7 @@ const CASES = {
     await clickText(italian, '[3242803968.000000]');
     const float = await explanation(italian);
     for (const want of ['All\'esponente si sottrae il bias (eccesso 127): 158 − 127 = 31',
-      '× 1.mantissa × 2^31, esattamente 3242803968, circa 3.24 × 10⁹', 'arrotondato a sei cifre decimali: 3242803968.000000']) {
+      '× 1.mantissa × 2³¹, esattamente 3242803968, circa 3.24 × 10⁹', 'arrotondato a sei cifre decimali: 3242803968.000000']) {
       assert.ok(float.includes(want), `${want} in: ${float}`);
     }
     assert.match(await italian.text('#summary'), /^Mostrabyte 5: \d+ righe, stato d'uscita 0\.$/);
@@ -704,10 +704,10 @@ const CASES = {
     await held.evaluate(() => window.driverRelease()); // 15's result, after Stop
     const first = expectedDump(data, 15).subarray(0, 16 << 10);
     assert.equal(await held.text('#notice'),
-      'Mostrabyte 15 was stopped: the console shows the first 16,384 bytes of its output, as far as they had ' +
+      'Mostrabyte 15 was stopped: the console shows the first 16,384 bytes of its output, those that had ' +
       'reached the page. The folder is as it was before it ran.');
     assert.equal(await held.text('#command-line'), '$ Mostrabyte 15');
-    assert.equal(await held.text('#status'), 'none: stopped');
+    assert.equal(await held.text('#status'), 'none (stopped)');
     assert.ok((await panel(held).bytes()).equals(first));
     const download = await held.download('#save');
     assert.equal(download.name, 'Mostrabyte-15.txt');
@@ -761,7 +761,7 @@ const CASES = {
     await faulty.waitFor(() => document.body.dataset.state === 'failed');
     assert.match(await faulty.text('#notice'),
       /^Preparadati could not run \(.*could not be cloned.*\)\. The folder is as it was before it ran\.$/);
-    assert.equal(await faulty.text('#status'), 'none: it could not run');
+    assert.equal(await faulty.text('#status'), 'none (it could not run)');
     assert.deepEqual(await fileSizes(faulty), []);
     await generate(faulty);
     assert.deepEqual(await fileSizes(faulty), SAMPLE_SIZES);
@@ -774,7 +774,7 @@ const CASES = {
   async 'program-traps'(page, browser) {
     const trapping = await openPage(browser, undefined, 'en-US', { trap: true });
     await press(trapping, { role: 'button', name: 'Preparadati' }, 'Preparadati');
-    assert.equal(await trapping.text('#status'), 'none: it ended with an error');
+    assert.equal(await trapping.text('#status'), 'none (it ended with an error)');
     assert.match(await trapping.text('#notice'),
       /^Preparadati ended with an error of its own \(.*(unreachable|Unreachable).*\), with no exit status: the console shows what it had written until then\.$/);
     assert.match(await trapping.text('#summary'), /^Preparadati: \d+ lines?, ended with an error \(.+\)\.$/);
@@ -1173,7 +1173,7 @@ const CASES = {
       'unsigned int\t3477162307', 'unsigned char\t67, 73, 65, 207']) {
       assert.ok(readings.includes(reading), `${reading} in ${readings}`);
     }
-    assert.ok((await explanation(page)).includes('Changed: 43 49 41 CF in place of 43 49 41 4F, at offset 0'));
+    assert.ok((await explanation(page)).includes('Changed bytes: 43 49 41 CF in place of 43 49 41 4F (offset 0)'));
     await press(page, { role: 'button', name: 'Write it into the file and run Mostrabyte 5 again' }, 'Mostrabyte 5');
     const dump = await panel(page).stdout();
     assert.ok(dump.includes('[43] [49] [41] [CF]') && dump.includes('[-817804989] [1329678660]'), dump);
@@ -1228,11 +1228,11 @@ const CASES = {
     await page.waitFor(() => !document.getElementById('writer-bits').hidden &&
       document.getElementById('writer-bits').textContent.includes('3.1400001049041748046875'));
     const held = await page.text('#writer-bits');
-    assert.ok(held.includes('As float it holds exactly 3.1400001049041748046875: an error of about 1.05 × 10⁻⁷.'), held);
-    assert.ok(held.includes('Next up, one unit in the last place more: 3.1400003'), held);
+    assert.ok(held.includes('As a float it holds exactly 3.1400001049041748046875, an error of about 1.05 × 10⁻⁷ from the value typed.'), held);
+    assert.ok(held.includes('The next float up: 3.1400003'), held);
     // a step up and back down: the value typed anew, the focus on the step
-    for (const [name, value, step, back] of [['Next up', '3.1400003', 'writerStepUp', 'writerStepDown'],
-      ['Next down', '3.14', 'writerStepDown', 'writerStepUp']]) {
+    for (const [name, value, step, back] of [['The next float up', '3.1400003', 'writerStepUp', 'writerStepDown'],
+      ['The next float down', '3.14', 'writerStepDown', 'writerStepUp']]) {
       await page.click({ role: 'button', name });
       await page.waitFor((v) => document.querySelector('#writer-rows li:first-child input').value === v, value);
       // (the steps drawn for the new value: the other one leads back)
@@ -1256,8 +1256,8 @@ const CASES = {
     // what a zero's, a negative zero's and an infinity's exponent field is
     for (const [text, fields, held] of [
       ['0', 'Sign 0; exponent field 0: the exponent is the least, 1 − 127, that is 2⁻¹²⁶, and the fraction has no ' +
-        `implicit 1: ${'0'.repeat(23)}. It is a zero.`, 'As float it holds exactly 0: exactly what was typed.'],
-      ['-0', 'Sign 1; exponent field 0: the exponent is the least', 'As float it holds exactly −0: exactly what was typed.'],
+        `implicit 1: ${'0'.repeat(23)}. It is a zero.`, 'As a float it holds exactly 0: the value typed.'],
+      ['-0', 'Sign 1; exponent field 0: the exponent is the least', 'As a float it holds exactly −0: the value typed.'],
       ['inf', `Sign 0; exponent field 255, all ones: no power of two, a special value; fraction ${'0'.repeat(23)}. ` +
         'It is an infinity.', null],
     ]) {
@@ -1291,10 +1291,11 @@ const CASES = {
     await page.fill({ label: 'Values of row 1' }, '5, 3000000000');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent !== '');
     assert.equal(await page.text('#writer-rows li:first-child .problem'),
-      '3000000000 is out of the range of int: −2147483648 … 2147483647. C would store −1294967296 there (the value modulo 2³²).5, 3000000000');
+      '3000000000 is out of the range of int, which goes from −2147483648 to 2147483647. In a variable of type int, on ' +
+      'these machines, it would become −1294967296 (the value reduced modulo 2³²).5, 3000000000');
     assert.equal(await page.text('#writer-rows li:first-child .problem mark'), '3');
-    await page.click({ role: 'button', name: 'Put it in the folder, the file written here' });
-    assert.match(await page.text('#writer-message'), /^Nothing was written: row 1: 3000000000 is out of the range of int/);
+    await page.click({ role: 'button', name: 'Put the file made here in the folder' });
+    assert.match(await page.text('#writer-message'), /^Nothing was written\. Row 1: 3000000000 is out of the range of int/);
     assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
     // a character that is not ASCII: its code on the home console to type
     await page.choose({ label: 'Type of row 1' }, 'char');
@@ -1319,7 +1320,7 @@ const CASES = {
     await held.click({ role: 'button', name: 'Row 1, value 2, 128: bytes 80 00' });
     await held.waitFor(() => document.getElementById('writer-bits').textContent.includes('The bits of 128 as short'));
     const facts = await held.text('#writer-bits');
-    for (const fact of ['In the file, in its order: 80 00, from offset 2,',
+    for (const fact of ['In the file, from offset 2: 80 00, in this order (the least significant byte first).',
       'The most significant bit is the sign bit: 0. In two\'s complement 1 means negative, 0 positive or zero.']) {
       assert.ok(facts.includes(fact), `${fact} in ${facts}`);
     }
@@ -1353,14 +1354,14 @@ const CASES = {
     await held.waitFor(() => document.querySelectorAll('#writer-rows .value-bytes').length === 64);
     assert.equal(await held.text('#writer-rows .row-bytes'), '07'.repeat(64));
     await held.fill({ label: 'Values of row 1' }, `${sixtyFour}, 7`);
-    await held.waitFor(() => document.querySelector('#writer-rows .row-bytes').textContent.endsWith('more, in the file\'s bytes below.'));
-    assert.equal(await held.text('#writer-rows .row-bytes'), `${'07'.repeat(64)}… and 1 value more, in the file's bytes below.`);
+    await held.waitFor(() => document.querySelector('#writer-rows .row-bytes').textContent.endsWith('in the file\'s bytes below.'));
+    assert.equal(await held.text('#writer-rows .row-bytes'), `${'07'.repeat(64)}… and 1 more value, in the file's bytes below.`);
 
     // refused: the caret on the fault
     await held.choose({ label: 'Type of row 1' }, 'int');
     await held.fill({ label: 'Values of row 1' }, '5, 3000000000');
     await held.waitFor(() => document.querySelector('#writer-rows .problem').textContent !== '');
-    await held.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+    await held.click({ role: 'button', name: 'Put the file made here in the folder' });
     await held.waitFor(() => document.getElementById('writer-message').textContent.startsWith('Nothing was written'));
     assert.deepEqual(await held.evaluate(() => [document.activeElement.getAttribute('aria-label'),
       document.activeElement.selectionStart, document.activeElement.selectionEnd]), ['Values of row 1', 3, 4]);
@@ -1372,7 +1373,7 @@ const CASES = {
     await held.choose({ label: 'Mostrabyte', exact: true }, '5');
     await held.click('#run-selection');
     await held.waitFor(() => document.body.dataset.running === 'Mostrabyte 5');
-    await held.click({ role: 'button', name: 'Put it in the folder, the file written here' });
+    await held.click({ role: 'button', name: 'Put the file made here in the folder' });
     assert.equal(await held.attribute('#writer-put', 'aria-disabled'), 'true');
     assert.ok(!(await fileSizes(held)).some((file) => file.startsWith('File_NI_NegShort.dat')));
     await held.evaluate(() => window.driverRelease());
@@ -1464,7 +1465,8 @@ const CASES = {
     await page.fill({ label: 'Valori della riga 1' }, '1, 99999');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem')?.textContent !== '');
     assert.equal(await page.text('#writer-rows li:first-child .problem'),
-      '99999 è fuori dall\'intervallo di short: −32768 … 32767. Il C vi scriverebbe −31073 (il valore modulo 2¹⁶).1, 99999');
+      '99999 è fuori dall\'intervallo di short, che va da −32768 a 32767. In una variabile short, su queste ' +
+      'macchine, diventerebbe −31073 (il valore ridotto modulo 2¹⁶).1, 99999');
     await page.fill({ label: 'Valori della riga 1' }, '1, 2x');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem mark')?.textContent === 'x');
     assert.match(await page.text('#writer-rows li:first-child .problem'), /^Non è un intero scritto come in C .*: l'errore è qui\./);

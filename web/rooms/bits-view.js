@@ -83,11 +83,11 @@ function realReading(bits, type, shortest, say) {
 }
 
 // The bytes read as each C type that fits them, every reading at once; rows
-// ([name, text]) go first, where given.
-export function readingsTable(bytes, say, rows = []) {
+// ([name, text]) go first, where given; caption: the key of its title.
+export function readingsTable(bytes, say, rows = [], caption = 'writerReadings') {
   const table = document.createElement('table');
   table.className = 'readings';
-  table.createCaption().textContent = say('writerReadings');
+  table.createCaption().textContent = say(caption);
   const row = (name, text) => {
     const tr = table.insertRow();
     const th = document.createElement('th');

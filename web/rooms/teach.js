@@ -190,7 +190,8 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
       const key = { normal: 'xFloatNormal', subnormal: 'xFloatSubnormal', zero: 'xFloatZero',
         infinity: 'xFloatInfinity', nan: 'xFloatNan' }[f.kind];
       const approx = f.exact && f.exact !== '0' && f.exact !== '-0' ? powerOfTen(Number(f.exact)) : f.exact;
-      parts.push(paragraph(say(key, { ...f, unbiased: signed(f.unbiased), approx })));
+      parts.push(paragraph(say(key, { ...f, unbiased: signed(f.unbiased), approx, signPower: superscript(f.sign),
+        power: f.unbiased === null || f.unbiased === undefined ? '' : superscript(f.unbiased) })));
       const printedKey = { nan: 'xPrintedNan', infinity: 'xPrintedInfinity' }[f.kind] ?? 'xPrinted';
       parts.push(paragraph(say(printedKey, { printed: f.printed })));
       parts.push(paragraph(say('xOtherFloat', { printed: facts.otherFloat.printed })));
@@ -249,7 +250,7 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
       }
       return [sectionName(s.label), texts.join(' ')];
     });
-    box.append(readingsTable(bytes, say, rows));
+    box.append(readingsTable(bytes, say, rows, 'xReadings'));
     const again = document.createElement('div');
     again.className = 'command-row';
     const write = button(say('xRewrite', { n: map.selection }), null, () => {

@@ -3,7 +3,7 @@
 // writes the same file; the bits of the value chosen, each a button that
 // flips it. "Put it in the folder" writes the file, and the next button
 // runs Mostrabyte on it.
-import { hex2, hexBytes, sameBytes, signed, superscript } from '../model/format.js';
+import { hex2, hexBytes, powerOfTen, sameBytes, signed, superscript } from '../model/format.js';
 import { fields as realFields, unbiased } from '../model/ieee754.js';
 import { cProgram, neighbours, readFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
   valueText, writeFile } from '../model/writer.js';
@@ -449,8 +449,8 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     parts.push(heading);
     const facts = document.createElement('p');
     facts.textContent = [
-      offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(bytes) })
-        : say('writerInFile', { bytes: hexBytes(bytes), offset }),
+      offset === null ? say('writerInFileSomewhere', { bytes: hexBytes(bytes), count: bytes.length })
+        : say('writerInFile', { bytes: hexBytes(bytes), offset, count: bytes.length }),
       type.kind === 'integer' ? say('writerRange', { type: type.name, min: signed(type.min), max: signed(type.max),
         bits: type.size * 8 }) : '',
       type.kind === 'real' ? realNote(value, type) : '',
@@ -471,10 +471,19 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     if (facts.note === 'nan') return say('writerNan');
     const { kind } = realFields(value.bits, type);
     if (kind === 'infinity') return say('writerIsInfinity');
-    const held = say('writerHolds', { type: type.name, held: signed(facts.held) });
-    const error = facts.error ? say('writerError', { significand: facts.error[0], power: superscript(facts.error[1]) })
-      : say('writerExact');
-    return `${held} ${error}${kind === 'subnormal' ? ` ${say('writerSubnormal')}` : ''}`;
+    // (an exact value of many digits, with its order of magnitude)
+    const digits = facts.held.replace(/[-.]/g, '').replace(/^0+/, '').length;
+    const about = digits > 25 ? say('writerHeldAbout', { approx: powerOfTen(Number(facts.held)) }) : '';
+    const held = say('writerHolds', { type: type.name, held: signed(facts.held) }) + about;
+    const error = facts.error ? say('writerError', { error: errorSize(facts.error) }) : say('writerExact');
+    return `${held}${error}${kind === 'subnormal' ? ` ${say('writerSubnormal', { type: type.name })}` : ''}`;
+  }
+
+  // A rounding error, [significand, power of ten]: plainly from 0.001 to
+  // 1000, else in powers of ten.
+  function errorSize([significand, power]) {
+    if (power < -3 || power > 2) return `${significand} × 10${superscript(power)}`;
+    return String(Number(`${significand}e${power}`));
   }
 
   // One unit in the last place down and up, a press away.
@@ -485,7 +494,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     for (const [bitsThere, key, way] of [[down, 'writerStepDown', 'down'], [up, 'writerStepUp', 'up']]) {
       if (bitsThere === null) continue;
       const text = shortestText(bitsThere, type);
-      const step = button(say(key, { value: signed(text) }), null, () => stepValue(way));
+      const step = button(say(key, { value: text, type: type.name }), null, () => stepValue(way));
       step.dataset.step = key;
       line.append(step, ' ');
     }

@@ -71,6 +71,6 @@ test('the language: its texts, a change told once and remembered, an unknown one
   language.set('it');
   language.set('fr');
   assert.equal(language.code, 'it');
-  assert.deepEqual(told, [['it', 'Annullato.']]);
+  assert.deepEqual(told, [['it', 'Operazione annullata.']]);
   assert.deepEqual(remembered, ['it']);
 });
