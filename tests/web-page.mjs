@@ -1405,6 +1405,7 @@ const CASES = {
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
     assert.equal(await page.evaluate(() => document.getElementById('writer-rows').querySelector('input').value),
       '1111638593');
+    assert.equal(await page.text('#writer-message'), 'File_NI_short.dat read as int: 4 bytes, in the rows above. Undo');
     await writerShows(page, '0000  41 42 42 42');
     await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_int.dat');
     await page.choose({ label: 'read as' }, 'short');
@@ -1427,7 +1428,17 @@ const CASES = {
     await writerShows(page, '0000  43 49 41 4F 44 49 41 4F');
     await writeAndRun(page, 'File_NI_int.dat', 5, 8);
     assert.ok((await panel(page).stdout()).includes('[1329678659] [1329678660]'));
-    // a file too large to be opened as values
+    // a file too short for one value, and one too large to be opened as
+    // values
+    await upload(page, 'File_NI_NegInt.dat', Buffer.from([1, 2, 3]));
+    await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_NegInt.dat');
+    await page.choose({ label: 'read as' }, 'int');
+    await page.click({ role: 'button', name: 'Open it here' });
+    await writerShows(page, '0000  01 02 03');
+    assert.equal(await page.text('#writer-message'), 'File_NI_NegInt.dat has only 3 bytes, too few for one value of ' +
+      'int: they stay bytes (unsigned char), in the rows above. Undo');
+    await page.click({ role: 'button', name: 'Undo', exact: true });
+    await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
     await upload(page, 'File_NI_NegInt.dat', Buffer.alloc(65537));
     await page.choose({ label: 'Start from a file of the folder' }, 'File_NI_NegInt.dat');
     await page.click({ role: 'button', name: 'Open it here' });

@@ -637,9 +637,12 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     const opened = readFileAs(bytes, sourceType.value);
     putRows({ name: selectionOf(file) ? file : name.value, rows: opened });
     keepLater();
-    const type = typeLabel(typeOf(sourceType.value));
-    const told = opened[0]?.asBytes ? say('writerOpenedAsBytes', { name: file, type, count: bytes.byteLength,
-      limit: ROWS_LIMIT }) : say('writerOpened', { name: file, type, count: bytes.byteLength });
+    const as = typeOf(sourceType.value);
+    const type = typeLabel(as);
+    const count = bytes.byteLength;
+    const told = opened[0]?.asBytes ? say('writerOpenedAsBytes', { name: file, type, count, limit: ROWS_LIMIT })
+      : as.kind !== 'string' && count < as.size ? say('writerOpenedShort', { name: file, type, count })
+        : say('writerOpened', { name: file, type, count });
     tell(told, () => {
       putRows(before);
       keepLater();
