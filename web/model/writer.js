@@ -622,12 +622,13 @@ export function writeFile(rows, read = rows.map(readRow)) {
 // --- The C program that writes the same file --------------------------------
 
 // A byte in a C literal: itself where it is printable (but the quote and
-// the backslash), or an octal escape of three digits, which no following
-// digit can lengthen.
+// the backslash), \t, \n or \r, or else an octal escape of three digits,
+// which no following digit can lengthen.
+const CONTROLS = { 9: '\\t', 10: '\\n', 13: '\\r' };
 function cCharacter(byte, quote) {
   if (byte === quote.charCodeAt(0) || byte === 92) return `\\${String.fromCharCode(byte)}`;
   if (byte >= 0x20 && byte <= 0x7e) return String.fromCharCode(byte);
-  return `\\${byte.toString(8).padStart(3, '0')}`;
+  return CONTROLS[byte] ?? `\\${byte.toString(8).padStart(3, '0')}`;
 }
 
 // Bytes as the text of a C string literal. A question mark beside another
@@ -654,9 +655,9 @@ function charLines(bytes) {
 function cConstant(type, value) {
   if (type.kind === 'integer') {
     if (value.char) return `'${cCharacter(Number(BigInt.asUintN(8, value.value)), "'")}'`;
-    // (-2147483648 is the negation of a constant too large for an int)
-    if (type.min < 0n && value.value === type.min && type.size === 4) return '-2147483647 - 1';
-    return String(value.value);
+    // (as typed: every integer the writer takes is a constant of C, or a
+    // character constant with a sign, whose value fits the type)
+    return value.text;
   }
   const { kind, sign } = fields(value.bits, type);
   const minus = sign ? '-' : '';
@@ -682,8 +683,9 @@ function cConstant(type, value) {
 
 // The C program that writes rows into the file name, as the writer does:
 // one declaration and one fwrite per row (an array where the row has
-// several values). written: writeFile(rows), where it is made already.
-export function cProgram(name, rows, written = writeFile(rows)) {
+// several values). written: writeFile(rows), where it is made already;
+// say: the page's words, for its comments.
+export function cProgram(name, rows, written, say) {
   if (written.error) return null;
   const lines = [];
   const writes = [];
@@ -696,13 +698,13 @@ export function cProgram(name, rows, written = writeFile(rows)) {
       const body = bytes.subarray(0, type.zero ? -1 : undefined);
       if (body.length <= STRING_LIMIT) {
         lines.push(`    char ${v}[] = "${cString(body)}";`);
-        writes.push(type.zero ? `    fwrite(${v}, sizeof ${v}, 1, f); /* with its terminating zero */`
-          : `    fwrite(${v}, sizeof ${v} - 1, 1, f); /* without its terminating zero */`);
+        writes.push(type.zero ? `    fwrite(${v}, sizeof ${v}, 1, f); /* ${say('programWithZero')} */`
+          : `    fwrite(${v}, sizeof ${v} - 1, 1, f); /* ${say('programWithoutZero')} */`);
         return;
       }
       // (longer than a string literal that every C compiler takes: its chars)
       lines.push(`    char ${v}[] = {`, ...charLines(bytes), '    };');
-      writes.push(`    fwrite(${v}, sizeof ${v}, 1, f); /* ${type.zero ? 'with' : 'without'} its terminating zero */`);
+      writes.push(`    fwrite(${v}, sizeof ${v}, 1, f); /* ${say(type.zero ? 'programWithZero' : 'programWithoutZero')} */`);
       return;
     }
     const constants = r.values.map((value) => cConstant(type, value));
@@ -717,7 +719,7 @@ export function cProgram(name, rows, written = writeFile(rows)) {
   });
   const quoted = cString(new TextEncoder().encode(name));
   return [
-    `/* Writes ${name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *')}: ${written.bytes.length} byte${written.bytes.length === 1 ? '' : 's'}. */`,
+    `/* ${say('programWrites', { name: name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *'), count: written.bytes.length })} */`,
     ...(special ? ['#include <math.h>'] : []),
     '#include <stdio.h>',
     '',

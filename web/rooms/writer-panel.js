@@ -359,7 +359,9 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     const { file, written } = programOf;
     programOf = null;
     program.textContent = written.error ? say('writerFixRow', { n: written.row + 1, error: errorText(written.error) })
-      : cProgram(file, rows, written);
+      : cProgram(file, rows, written, say);
+    // (its comments are in the page's language)
+    program.lang = language.code;
   }
   elements.programPanel.addEventListener('toggle', showProgram);
 

@@ -13,6 +13,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFacts, shortestText, TYPES, typeOf,
   VALUE_LIMIT, VALUES_LIMIT, writeFile } from '../model/writer.js';
+import { t } from '../model/texts.js';
 import { randomBytes } from './files.mjs';
 
 // Numbers in [0, 1) from seed, the same on every run (mulberry32).
@@ -203,7 +204,19 @@ function randomTexts() {
           const d = (k * 5n ** BigInt(-e)).toString().padStart(-e + 1, '0');
           return `${d.slice(0, d.length + e)}.${d.slice(d.length + e)}`;
         })();
-        if (next() < 0.5) text += `${text.includes('.') ? '' : '.'}${'0'.repeat(20)}1`;
+        const shortened = () => {
+          // (cut to 17 to 20 significant digits, which JavaScript's own
+          // numbers read correctly rounded: their nearest double can be
+          // the tie itself, though the decimal is not)
+          const keep = 17 + Math.floor(next() * 4);
+          let seen = 0;
+          let at = 0;
+          while (at < text.length && seen < keep) if (/[1-9]/.test(text[at++]) || (seen && /\d/.test(text[at - 1]))) seen += 1;
+          return text.slice(0, at);
+        };
+        const choice = next();
+        if (choice < 0.4) text += `${text.includes('.') ? '' : '.'}${'0'.repeat(20)}1`;
+        else if (choice < 0.7) text = shortened();
         lines.push([type, `${sign}${text}`]);
       }
     }
@@ -257,7 +270,7 @@ test('the C program shown writes the same bytes', { skip: !process.env.C_COMPILE
   try {
     for (const [name, rows] of files) {
       const source = join(folder, 'program.c');
-      writeFileSync(source, cProgram(name, rows));
+      writeFileSync(source, cProgram(name, rows, writeFile(rows), (key, params) => t('it', key, params)));
       const built = spawnSync(process.env.C_COMPILER, [`--target=${process.env.C_TARGET}`, '-x', 'c', '-std=c99', '-Wall',
         '-Wextra', '-pedantic', '-Werror', source, '-o', join(folder, 'program.wasm')], { encoding: 'utf8' });
       assert.equal(built.status, 0, `${name}: ${built.stderr}`);
