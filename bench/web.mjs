@@ -232,10 +232,17 @@ for (const engine of engines) {
         await tab.waitFor(() => document.querySelector('#writer-source option') !== null);
         await drawnSteadily(tab);
         r.opened[type].open.push(await tab.evaluate((as) => new Promise((done) => {
+          const list = document.getElementById('writer-rows');
+          const was = list.dataset.opened ?? '0';
           document.getElementById('writer-source-type').value = as;
           const start = performance.now();
           document.getElementById('writer-open').requestSubmit();
-          requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+          // (read between frames: its rows are in once the page says so)
+          const wait = () => {
+            if ((list.dataset.opened ?? '0') === was) setTimeout(wait);
+            else requestAnimationFrame(() => setTimeout(() => done(performance.now() - start)));
+          };
+          wait();
         }), type));
         // (the rows of a file of many are drawn a batch a frame)
         await tab.waitFor(() => !document.getElementById('writer-rows').dataset.drawing);

@@ -760,6 +760,18 @@ export const OPENED_ROW = 1024;
 // asBytes. Each row: { type, text, read }, read what readRow reads in it
 // (made here at once: a file opened is read but once).
 export function readFileAs(bytes, name) {
+  const reading = readingFileAs(bytes, name);
+  for (;;) {
+    const step = reading.next();
+    if (step.done) return step.value;
+  }
+}
+
+// The same, a slice at a time: a generator that yields after every
+// SLICE values read, and returns the rows (so that a page can read a
+// long file between its frames).
+const SLICE = 1024;
+export function* readingFileAs(bytes, name) {
   const type = TYPE.get(name);
   if (type.kind === 'string') {
     const zero = type.zero && bytes.length && bytes[bytes.length - 1] === 0;
@@ -799,6 +811,7 @@ export function readFileAs(bytes, name) {
   // (C's own NaN, and its negation, are the only NaNs that a literal gives)
   const quiet = type.size === 4 ? 0x7fc00000n : 0x7ff8000000000000n;
   for (let i = 0; i < whole; i += type.size) {
+    if (i && i % (SLICE * type.size) === 0) yield;
     const number = read(i);
     if (type.kind === 'integer') {
       const char = isChar(type) && bytes[i] >= 0x20 && bytes[i] <= 0x7e;

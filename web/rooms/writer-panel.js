@@ -5,7 +5,7 @@
 // runs Mostrabyte on it.
 import { hex2, hexBytes, powerOfTen, sameBytes, signed, superscript } from '../model/format.js';
 import { fields as realFields, unbiased } from '../model/ieee754.js';
-import { cProgram, neighbours, readFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
+import { cProgram, neighbours, readingFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
   valueText, writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText } from './dom.js';
@@ -16,6 +16,7 @@ const CHIPS = 64; // values of a row whose bytes show under it
 const CHIPS_IN_ALL = 1024; // and of all the rows (a file opened makes hundreds)
 const LONG = 32; // rows from which those out of sight are not laid out
 const ROWS_AT_ONCE = 32; // rows drawn in one go
+const SLICE_MS = 25; // of reading a file opened, between two frames
 const OPEN_LIMIT = 64 << 10; // the largest file opened as values
 const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
@@ -625,6 +626,10 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     render();
   }
 
+  // A file opened: read a slice at a time, between the page's frames (a
+  // later Open ends an earlier one); its rows then take the place of the
+  // rows there, which Undo puts back.
+  let opening = null;
   open.addEventListener('submit', (event) => {
     event.preventDefault();
     const file = source.value;
@@ -635,21 +640,40 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
       tell(say('writerTooLarge', { name: file, count: bytes.byteLength, limit: OPEN_LIMIT }));
       return;
     }
-    const before = rowsNow();
-    const opened = readFileAs(bytes, sourceType.value);
-    putRows({ name: selectionOf(file) ? file : name.value, rows: opened });
-    keepLater();
     const as = typeOf(sourceType.value);
+    const reading = readingFileAs(bytes, as.name);
+    opening = reading;
+    list.dataset.drawing = 'true';
+    const slice = () => {
+      if (opening !== reading) return;
+      const start = performance.now();
+      let step;
+      do step = reading.next(); while (!step.done && performance.now() - start < SLICE_MS);
+      if (!step.done) {
+        setTimeout(slice);
+        return;
+      }
+      opening = null;
+      opened(file, bytes.byteLength, as, step.value);
+    };
+    slice();
+  });
+
+  let openings = 0; // files opened, told in #writer-rows[data-opened]
+  function opened(file, count, as, read) {
+    const before = rowsNow();
+    putRows({ name: selectionOf(file) ? file : name.value, rows: read });
+    list.dataset.opened = String(++openings);
+    keepLater();
     const type = typeLabel(as);
-    const count = bytes.byteLength;
-    const told = opened[0]?.asBytes ? say('writerOpenedAsBytes', { name: file, type, count, limit: ROWS_LIMIT })
+    const told = read[0]?.asBytes ? say('writerOpenedAsBytes', { name: file, type, count, limit: ROWS_LIMIT })
       : as.kind !== 'string' && count < as.size ? say('writerOpenedShort', { name: file, type, count })
         : say('writerOpened', { name: file, type, count });
     tell(told, () => {
       putRows(before);
       keepLater();
     });
-  });
+  }
 
   copy.addEventListener('click', async () => {
     showProgram();
