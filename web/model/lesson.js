@@ -1,0 +1,168 @@
+// A lesson's exercises: predict, then run. A set is made from a seed (the
+// same seed, the same exercises; another seed, other values), of the kinds
+// and steps that a teacher chooses. Each exercise is a file, its bytes as
+// the writer writes them, and a question on one section of the viewer's
+// dump of it: the answer is the viewer's own output for that file, run
+// when the learner checks, never reckoned here. A set travels in a link's
+// fragment; nothing of it leaves the browser.
+import { catalog as sampleCatalog } from './catalog.js';
+import { sectionName } from './dump-layout.js';
+import { readRow, realFacts } from './writer.js';
+
+// What is asked: what a section of Mostrabyte prints for a file of a few
+// values; which bytes fwrite writes for a value; what value bytes hold as
+// a type.
+export const KINDS = ['print', 'bytes', 'value'];
+
+// The steps of a course, in its order, and the types of each.
+export const STEPS = ['positive', 'negative', 'order', 'exact', 'rounded', 'subnormal', 'special', 'characters'];
+
+// The section that reads each type, by its name.
+const SECTION_OF = { char: 'ASCII', 'unsigned char': 'DECIMALE', 'signed char': 'SIGN.DEC', short: 'SHORT',
+  int: 'INT', float: 'FLOAT' };
+
+// Numbers in [0, 1) from a seed, the same everywhere (mulberry32).
+function random(seed) {
+  let a = seed >>> 0;
+  return () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
+  };
+}
+const whole = (next, low, high) => low + Math.floor(next() * (high - low + 1));
+const pick = (next, list) => list[Math.floor(next() * list.length)];
+const hex = (value, digits) => `0x${value.toString(16).toUpperCase().padStart(digits, '0')}`;
+
+// A value of a step, as a C constant of a type: [type, text].
+const MAKERS = {
+  positive: (next) => pick(next, [['short', String(whole(next, 1, 32767))], ['int', String(whole(next, 1, 2 ** 31 - 1))],
+    ['unsigned char', String(whole(next, 1, 255))]]),
+  negative: (next) => pick(next, [['short', String(-whole(next, 1, 32768))], ['int', String(-whole(next, 1, 2 ** 31))],
+    ['signed char', String(-whole(next, 1, 128))]]),
+  // (every byte another, so that their order shows; the first below 0x80,
+  // so that the value is one of the signed type)
+  order: (next) => {
+    const bytes = distinctBytes(next, 4);
+    return pick(next, [['short', hex(bytes[0] * 256 + bytes[1], 4)],
+      ['int', hex(((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]) >>> 0, 8)]]);
+  },
+  // k / 2^n: a float holds it exactly
+  exact: (next) => ['float', String(whole(next, -4000, 4000) / 2 ** whole(next, 0, 6))],
+  // a decimal of one to three places that no float holds
+  rounded: (next) => {
+    for (;;) {
+      const places = whole(next, 1, 3);
+      const text = (whole(next, -99999, 99999) / 10 ** places).toFixed(places);
+      if (realFacts('float', text).note === 'rounded') return ['float', text];
+    }
+  },
+  subnormal: (next) => ['float', `${whole(next, 1, 9)}e-${whole(next, 39, 44)}`],
+  special: (next) => ['float', pick(next, ['inf', '-inf', 'nan', '1e39', '-1e39', '3.5e38'])],
+  // the home console's characters: ASCII, and the upper half of its code page
+  characters: (next) => ['char', next() < 0.5 ? `'${String.fromCharCode(whole(next, 0x41, 0x5a))}'`
+    : `'\\x${whole(next, 0x80, 0xff).toString(16).toUpperCase()}'`],
+};
+
+function distinctBytes(next, count) {
+  const bytes = [];
+  while (bytes.length < count) {
+    const byte = whole(next, 0x01, bytes.length ? 0xfe : 0x7f);
+    if (!bytes.includes(byte)) bytes.push(byte);
+  }
+  return bytes;
+}
+
+// The selection of Mostrabyte that shows a section: the user's own 15
+// where it shows for the user's files, else Preparadati's file of a float.
+function selectionFor(catalog, section) {
+  const { shownFor } = catalog.sections.find((s) => sectionName(s.label) === section);
+  const fits = shownFor === 'Preparadati' ? (s) => s.holds === 'float' : (s) => s.writtenBy === 'user';
+  return catalog.selections.filter(fits).at(-1).number;
+}
+
+// Exercise n of a set: { n, kind, step, type, text, bytes, section,
+// selection } where text is the C constant(s) written (for print, two or
+// three of them, the file's values) and section the one whose items are
+// the answer.
+function exercise(catalog, next, n, kind, step) {
+  const values = kind === 'print' ? whole(next, 2, 3) : 1;
+  const [type, first] = MAKERS[step](next);
+  const texts = [first];
+  // (the file's values all of one type)
+  while (texts.length < values) {
+    const [other, text] = MAKERS[step](next);
+    if (other === type) texts.push(text);
+  }
+  const text = texts.join(', ');
+  const { bytes } = readRow({ type, text });
+  // (print: another type's section, as the course asks what a section
+  // makes of bytes written as one type)
+  const section = kind === 'bytes' ? 'HEX' : kind === 'value' ? SECTION_OF[type]
+    : pick(next, ['HEX', 'DECIMALE', 'SHORT', 'INT', 'ASCII'].filter((s) => s !== SECTION_OF[type]));
+  return { n, kind, step, type, text, bytes, section, selection: selectionFor(catalog, section) };
+}
+
+// A set of exercises: { seed, exercises }, count of them, the kinds and the
+// steps in turn.
+export function makeSet({ kinds, steps, count }, seed, catalog = sampleCatalog) {
+  const next = random(seed);
+  const exercises = [];
+  for (let n = 1; n <= count; n++) {
+    exercises.push(exercise(catalog, next, n, kinds[(n - 1) % kinds.length], steps[(n - 1) % steps.length]));
+  }
+  return { seed, exercises };
+}
+
+// --- A set in a link ------------------------------------------------------
+
+// The most exercises in a set, and the longest link that a message can
+// carry whole.
+export const COUNT_LIMIT = 50;
+export const LINK_LIMIT = 2000;
+
+// A seed as it is shown and typed: base 36, of a 32-bit number.
+export const seedText = (seed) => (seed >>> 0).toString(36);
+
+// The fragment of a link to a set: #lesson=1&k=…&s=…&n=…[&seed=…].
+export function setFragment({ kinds, steps, count }, seed = null) {
+  const fields = [['lesson', '1'], ['k', kinds.join(',')], ['s', steps.join(',')], ['n', String(count)]];
+  if (seed !== null) fields.push(['seed', seedText(seed)]);
+  return `#${fields.map(([key, value]) => `${key}=${value}`).join('&')}`;
+}
+
+// The link to a set from the page's own address (its fragment replaced),
+// or an error { key, params } where it would be too long for a message.
+export function setLink(address, set, seed = null) {
+  const link = `${address.replace(/#.*$/, '')}${setFragment(set, seed)}`;
+  if (link.length > LINK_LIMIT) return { error: { key: 'lessonLinkTooLong', params: { count: link.length, limit: LINK_LIMIT } } };
+  return { link };
+}
+
+// A fragment read back: { set: { kinds, steps, count }, seed } (seed null
+// where the link gives none), null where it names no set, or { error } where
+// it names one wrongly.
+export function readFragment(fragment) {
+  const fields = new Map();
+  for (const part of fragment.replace(/^#/, '').split('&')) {
+    const at = part.indexOf('=');
+    if (at > 0) fields.set(part.slice(0, at), decodeURIComponent(part.slice(at + 1)));
+  }
+  if (!fields.has('lesson')) return null;
+  const wrong = (field) => ({ error: { key: 'lessonLinkWrong', params: { field } } });
+  if (fields.get('lesson') !== '1') return wrong('lesson');
+  const kinds = (fields.get('k') ?? '').split(',');
+  if (!kinds.every((kind) => KINDS.includes(kind))) return wrong('k');
+  const steps = (fields.get('s') ?? '').split(',');
+  if (!steps.every((step) => STEPS.includes(step))) return wrong('s');
+  const count = Number(fields.get('n'));
+  if (!Number.isInteger(count) || count < 1 || count > COUNT_LIMIT) return wrong('n');
+  let seed = null;
+  if (fields.has('seed')) {
+    const text = fields.get('seed');
+    seed = /^[0-9a-z]{1,7}$/.test(text) ? Number.parseInt(text, 36) : NaN;
+    if (!(seed >= 0 && seed < 2 ** 32)) return wrong('seed');
+  }
+  return { set: { kinds, steps, count }, seed };
+}

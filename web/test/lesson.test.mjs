@@ -1,0 +1,68 @@
+// A lesson's exercises: made from a seed, each a file as the writer writes
+// it and a question on a section that Mostrabyte shows for it; and a set
+// carried in a link's fragment.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { catalog } from '../model/catalog.js';
+import { sectionName, shownSections } from '../model/dump-layout.js';
+import { fields } from '../model/ieee754.js';
+import { KINDS, makeSet, readFragment, seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
+import { readRow, realFacts, typeOf } from '../model/writer.js';
+
+const every = { kinds: KINDS, steps: STEPS, count: 48 };
+const hex = (bytes) => [...bytes].map((b) => b.toString(16).padStart(2, '0')).join(' ');
+const plain = (set) => set.exercises.map((e) => ({ ...e, bytes: hex(e.bytes) }));
+
+test('the same seed makes the same exercises, another seed others', () => {
+  assert.deepEqual(plain(makeSet(every, 7)), plain(makeSet(every, 7)));
+  const other = plain(makeSet(every, 8));
+  const same = plain(makeSet(every, 7)).filter((e, i) => e.text === other[i].text).length;
+  assert.ok(same < 10, `${same} of 48 alike`);
+});
+
+test('each exercise is a file as the writer writes it, and a section that its selection shows', () => {
+  for (const seed of [1, 2, 3, 0xffffffff]) {
+    for (const e of makeSet(every, seed).exercises) {
+      const what = `${seed}: ${e.kind} ${e.step} ${e.type} ${e.text}`;
+      assert.equal(hex(e.bytes), hex(readRow({ type: e.type, text: e.text }).bytes), what);
+      const shown = shownSections(catalog, e.selection).map((s) => sectionName(s.label));
+      assert.ok(shown.includes(e.section), `${what}: ${e.section} in ${e.selection}`);
+      if (e.kind === 'bytes') assert.equal(e.section, 'HEX', what);
+      if (e.kind === 'print') assert.ok(e.bytes.length >= 2, what);
+    }
+  }
+});
+
+test('each step asks what it says', () => {
+  const values = (step) => makeSet({ kinds: ['value'], steps: [step], count: 40 }, 11).exercises;
+  const real = (e) => fields(BigInt(`0x${hex([...e.bytes].reverse()).replace(/ /g, '')}`), typeOf('float'));
+  for (const e of values('positive')) assert.ok(Number(e.text) > 0, e.text);
+  for (const e of values('negative')) assert.ok(Number(e.text) < 0, e.text);
+  for (const e of values('order')) assert.equal(new Set(e.bytes).size, e.bytes.length, e.text);
+  for (const e of values('exact')) assert.equal(realFacts('float', e.text).note, 'exact', e.text);
+  for (const e of values('rounded')) assert.equal(realFacts('float', e.text).note, 'rounded', e.text);
+  for (const e of values('subnormal')) assert.equal(real(e).kind, 'subnormal', e.text);
+  for (const e of values('special')) assert.ok(['infinity', 'nan'].includes(real(e).kind), e.text);
+  const characters = values('characters');
+  assert.ok(characters.some((e) => e.bytes[0] >= 0x80) && characters.some((e) => e.bytes[0] < 0x80));
+});
+
+test('a set in a link, and links that name one wrongly', () => {
+  const set = { kinds: ['print', 'value'], steps: ['negative', 'order'], count: 10 };
+  assert.equal(setFragment(set, 123456789), `#lesson=1&k=print,value&s=negative,order&n=10&seed=${seedText(123456789)}`);
+  assert.deepEqual(readFragment(setFragment(set, 123456789)), { set, seed: 123456789 });
+  assert.deepEqual(readFragment(setFragment(set)), { set, seed: null });
+  assert.deepEqual(readFragment(setFragment(set, 0xffffffff)).seed, 0xffffffff);
+  assert.equal(readFragment(''), null);
+  assert.equal(readFragment('#other=1'), null);
+  for (const [fragment, field] of [['#lesson=2&k=print&s=negative&n=1', 'lesson'], ['#lesson=1&k=guess&s=negative&n=1', 'k'],
+    ['#lesson=1&k=print&s=negative,soon&n=1', 's'], ['#lesson=1&k=print&s=negative&n=0', 'n'],
+    ['#lesson=1&k=print&s=negative&n=51', 'n'], ['#lesson=1&k=print&s=negative&n=2.5', 'n'],
+    ['#lesson=1&k=print&s=negative&n=1&seed=zzzzzzz', 'seed'], ['#lesson=1&k=print&s=negative&n=1&seed=A1', 'seed']]) {
+    assert.deepEqual(readFragment(fragment), { error: { key: 'lessonLinkWrong', params: { field } } }, fragment);
+  }
+  assert.deepEqual(setLink('file:///home/me/mostrabyte.html#old', set, 5),
+    { link: `file:///home/me/mostrabyte.html${setFragment(set, 5)}` });
+  const far = `https://example.org/${'a'.repeat(2000)}/mostrabyte.html`;
+  assert.equal(setLink(far, set).error.key, 'lessonLinkTooLong');
+});
