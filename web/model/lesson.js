@@ -166,3 +166,60 @@ export function readFragment(fragment) {
   }
   return { set: { kinds, steps, count }, seed };
 }
+
+// --- The answer, from the program's own output -------------------------
+
+// The items of a section as Mostrabyte printed them: output is its
+// standard output, a character a byte (as latin1 decodes it); each item
+// is the text between its brackets, as printed ("[ 67]" gives " 67"; an
+// ASCII item is its one byte, whatever it is: "]" or a line feed among
+// them). Null where the output has no such section.
+export function sectionItems(output, section) {
+  const line = output.split('\n').findIndex((text) => text.startsWith('- ') && sectionName(text.slice(0, 16)) === section);
+  if (line < 0) return null;
+  let at = output.split('\n').slice(0, line).join('\n').length + (line ? 1 : 0) + 16;
+  const items = [];
+  const oneByte = section === 'ASCII';
+  for (;;) {
+    // (a line's end, and the next line's indent of 16 spaces)
+    if (output.startsWith('\n', at) || output.startsWith('\r\n', at)) {
+      at += output[at] === '\r' ? 2 : 1;
+      if (!output.startsWith(' '.repeat(16), at)) break;
+      at += 16;
+    }
+    if (output[at] !== '[') break;
+    const end = oneByte ? at + 2 : output.indexOf(']', at);
+    if (end < 0 || output[end] !== ']') break;
+    items.push(output.slice(at + 1, end));
+    at = end + 2; // (past "] ")
+  }
+  return items;
+}
+
+// An answer typed for a section's items, checked against the items printed:
+// { ok, items: [{ typed, printed, ok }] } item by item (a missing or an
+// extra item is wrong). Numbers compare as numbers (a hex byte in any
+// case, a minus as ASCII or as U+2212); a real as its printed text, six
+// decimals; a character as the glyph the home console drew for its byte
+// (glyphs: the home console's, 256 of them).
+export function checkAnswer(section, typed, printed, glyphs) {
+  const text = typed.replace(/\u2212/g, '-').trim();
+  let answers;
+  if (section === 'ASCII') {
+    const parts = text.replace(/^\[|\]$/g, '').split(/\]\s*\[|\s+/);
+    answers = parts.length === printed.length ? parts : [...text.replace(/[[\]\s]/g, '')];
+  } else {
+    answers = text.split(/[\s,[\]]+/).filter(Boolean);
+  }
+  const same = (answer, item) => {
+    if (answer === undefined) return false;
+    if (section === 'ASCII') return answer === glyphs[item.charCodeAt(0)];
+    if (section === 'HEX') return answer.toUpperCase().replace(/^0X/, '') === item;
+    if (section === 'FLOAT') return answer === item.trim();
+    return /^-?\d+$/.test(answer) && BigInt(answer) === BigInt(item.trim());
+  };
+  const items = Array.from({ length: Math.max(answers.length, printed.length) }, (_, i) => ({
+    typed: answers[i] ?? null, printed: printed[i] ?? null, ok: i < printed.length && same(answers[i], printed[i]),
+  }));
+  return { ok: items.every((item) => item.ok), items };
+}

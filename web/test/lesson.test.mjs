@@ -6,7 +6,9 @@ import { test } from 'node:test';
 import { catalog } from '../model/catalog.js';
 import { sectionName, shownSections } from '../model/dump-layout.js';
 import { fields } from '../model/ieee754.js';
-import { KINDS, makeSet, readFragment, seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
+import { readFileSync } from 'node:fs';
+import { checkAnswer, KINDS, makeSet, readFragment, sectionItems, seedText, setFragment, setLink, STEPS }
+  from '../model/lesson.js';
 import { readRow, realFacts, typeOf } from '../model/writer.js';
 
 const every = { kinds: KINDS, steps: STEPS, count: 48 };
@@ -65,4 +67,38 @@ test('a set in a link, and links that name one wrongly', () => {
     { link: `file:///home/me/mostrabyte.html${setFragment(set, 5)}` });
   const far = `https://example.org/${'a'.repeat(2000)}/mostrabyte.html`;
   assert.equal(setLink(far, set).error.key, 'lessonLinkTooLong');
+});
+
+test('the answer, from the program\'s own output', () => {
+  const dump5 = readFileSync(new URL('../../tests/golden/dump-5.out', import.meta.url), 'latin1');
+  assert.deepEqual(sectionItems(dump5, 'HEX'), ['43', '49', '41', '4F', '44', '49', '41', '4F']);
+  assert.deepEqual(sectionItems(dump5, 'DECIMALE'), [' 67', ' 73', ' 65', ' 79', ' 68', ' 73', ' 65', ' 79']);
+  assert.deepEqual(sectionItems(dump5, 'INT'), ['1329678659', '1329678660']);
+  assert.deepEqual(sectionItems(dump5, 'FLOAT'), ['3242803968.000000', '3242804224.000000']);
+  assert.equal(sectionItems(dump5, 'SIGN.DEC'), null);
+  // an ASCII section whose bytes are a bracket and a line feed, over two lines
+  const rule = '-'.repeat(48);
+  const odd = `- ASCII dump   :[]] [\n] [A] [[] \n${' '.repeat(16)}[B] \n${rule}\n- SHORT dump   :[-2] \n${rule}\n`;
+  assert.deepEqual(sectionItems(odd, 'ASCII'), [']', '\n', 'A', '[', 'B']);
+  assert.deepEqual(sectionItems(odd, 'SHORT'), ['-2']);
+
+  const glyphs = catalog.homeGlyphs;
+  for (const [section, typed, printed, marks] of [
+    ['HEX', 'fe ff 2c 01', ['FE', 'FF', '2C', '01'], [true, true, true, true]],
+    ['HEX', '[FE] [FF] [01] [2C]', ['FE', 'FF', '2C', '01'], [true, true, false, false]],
+    ['SHORT', '-2, 300', ['-2', '300'], [true, true]],
+    ['SHORT', '\u22122 300', ['-2', '300'], [true, true]],
+    ['DECIMALE', '67 73', [' 67', ' 73', ' 65'], [true, true, false]],
+    ['INT', '1 2 3', ['1', '2'], [true, true, false]],
+    ['FLOAT', '3.140000', ['3.140000'], [true]],
+    ['FLOAT', '3.14', ['3.140000'], [false]],
+    ['ASCII', 'CIAO', ['C', 'I', 'A', 'O'], [true, true, true, true]],
+    ['ASCII', '[C] [I] [a] [O]', ['C', 'I', 'A', 'O'], [true, true, false, true]],
+    ['ASCII', '╚', ['\xc8'], [true]],
+    ['ASCII', 'È', ['\xc8'], [false]],
+  ]) {
+    const checked = checkAnswer(section, typed, printed, glyphs);
+    assert.deepEqual(checked.items.map((item) => item.ok), marks, `${section} ${typed}`);
+    assert.equal(checked.ok, marks.every(Boolean), `${section} ${typed}`);
+  }
 });
