@@ -326,8 +326,15 @@ const writerShows = (page, start) =>
 // Puts the writer's file in the folder and runs Mostrabyte on it.
 async function writeAndRun(page, name, selection, size) {
   await page.click({ role: 'button', name: 'Put the file made here in the folder' });
-  await page.waitFor(([n, count]) => document.getElementById('writer-message').textContent ===
-    `${n} is in the folder: ${count} bytes.`, [name, size]);
+  try {
+    await page.waitFor(([n, count]) => document.getElementById('writer-message').textContent ===
+      `${n} is in the folder: ${count} bytes.`, [name, size]);
+  } catch (error) {
+    // (what the page said instead, and where the focus went)
+    const [said, focus] = await page.evaluate(() => [document.getElementById('writer-message').textContent,
+      document.activeElement?.id || document.activeElement?.textContent]);
+    throw new Error(`${error.message}; the writer said "${said}", the focus on ${focus}`);
+  }
   await page.waitForTarget({ role: 'cell', name, exact: true });
   await press(page, { role: 'button', name: `Run Mostrabyte ${selection}`, exact: true }, `Mostrabyte ${selection}`);
 }

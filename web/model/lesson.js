@@ -206,8 +206,11 @@ export function checkAnswer(section, typed, printed, glyphs) {
   const text = typed.replace(/\u2212/g, '-').trim();
   let answers;
   if (section === 'ASCII') {
-    const parts = text.replace(/^\[|\]$/g, '').split(/\]\s*\[|\s+/);
-    answers = parts.length === printed.length ? parts : [...text.replace(/[[\]\s]/g, '')];
+    // as the program prints them ([C] [I] [A] [O]), one by one between
+    // spaces, or in a row (CIAO)
+    const spaced = text.split(/\s+/);
+    answers = /^\[.*\]$/s.test(text) ? text.slice(1, -1).split(/\] ?\[/)
+      : spaced.length > 1 && spaced.every((part) => [...part].length === 1) ? spaced : [...text];
   } else {
     answers = text.split(/[\s,[\]]+/).filter(Boolean);
   }
