@@ -226,3 +226,43 @@ export function checkAnswer(section, typed, printed, glyphs) {
   }));
   return { ok: items.every((item) => item.ok), items };
 }
+
+// --- The questions, and a quiz for a school's LMS -----------------------
+
+const spaced = (bytes) => [...bytes].map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
+
+// An exercise's question, in the page's words (say).
+export function questionText(e, say) {
+  const declaration = `${e.type} v[] = { ${e.text} };`;
+  if (e.kind === 'print') return say('lessonPrintQuestion', { declaration, n: e.selection, section: e.section });
+  if (e.kind === 'bytes') return say('lessonBytesQuestion', { declaration, type: e.type });
+  return say('lessonValueQuestion', { bytes: spaced(e.bytes), type: e.type, n: e.selection, section: e.section });
+}
+
+const escapeXml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+  .replace(/"/g, '&quot;');
+
+// A Moodle XML quiz of a set's exercises: one short-answer question each,
+// its right answer the items that the program printed (answers[i], the
+// items of exercise i, as sectionItems reads them), separated by spaces.
+// An ASCII section's answer is its glyphs as the program prints them
+// ([C] [I] [A] [O]: a space is one too), and compared case by case. name:
+// the quiz's category; say: the words of the language chosen; glyphs: the
+// home console's.
+export function moodleQuiz(name, set, answers, say, glyphs) {
+  const lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<quiz>',
+    '  <question type="category">', `    <category><text>$course$/${escapeXml(name)}</text></category>`, '  </question>'];
+  set.exercises.forEach((e, i) => {
+    const ascii = e.section === 'ASCII';
+    const right = ascii ? answers[i].map((item) => `[${glyphs[item.charCodeAt(0)]}]`).join(' ')
+      : answers[i].map((item) => item.trim()).join(' ');
+    lines.push('  <question type="shortanswer">',
+      `    <name><text>${escapeXml(say('lessonQuestionName', { n: e.n, seed: seedText(set.seed) }))}</text></name>`,
+      `    <questiontext format="html"><text><![CDATA[<p>${escapeXml(questionText(e, say))}</p>]]></text></questiontext>`,
+      `    <usecase>${ascii ? 1 : 0}</usecase>`,
+      `    <answer fraction="100"><text>${escapeXml(right)}</text></answer>`,
+      '  </question>');
+  });
+  lines.push('</quiz>', '');
+  return lines.join('\n');
+}

@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { catalog } from '../model/catalog.js';
-import { checkAnswer, KINDS, makeSet, sectionItems, STEPS } from '../model/lesson.js';
+import { checkAnswer, KINDS, makeSet, moodleQuiz, sectionItems, STEPS } from '../model/lesson.js';
 import { t } from '../model/texts.js';
 import { cProgram, writeFile } from '../model/writer.js';
 
@@ -21,7 +21,9 @@ test('each exercise\'s file is C\'s, and the native viewer answers it', { skip: 
   const folder = mkdtempSync(join(tmpdir(), 'lesson-'));
   try {
     for (const seed of [1, 20261226, 0xfffffffe]) {
-      for (const e of makeSet({ kinds: KINDS, steps: STEPS, count: 24 }, seed).exercises) {
+      const set = makeSet({ kinds: KINDS, steps: STEPS, count: 24 }, seed);
+      const answers = [];
+      for (const e of set.exercises) {
         const what = `seed ${seed}, ${e.n}: ${e.kind} ${e.step} ${e.type} ${e.text}`;
         const { file } = catalog.selections.find((s) => s.number === e.selection);
         const rows = [{ type: e.type, text: e.text }];
@@ -40,7 +42,15 @@ test('each exercise\'s file is C\'s, and the native viewer answers it', { skip: 
         const typed = e.section === 'ASCII' ? items.map((item) => `[${catalog.homeGlyphs[item.charCodeAt(0)]}]`).join(' ')
           : items.map((item) => item.trim()).join(' ');
         assert.ok(checkAnswer(e.section, typed, items, catalog.homeGlyphs).ok, `${what}: ${typed}`);
+        answers.push(items);
       }
+      // the quiz names each question with the program's answer
+      const quiz = moodleQuiz('lesson', set, answers, say, catalog.homeGlyphs);
+      const rights = [...quiz.matchAll(/<answer fraction="100"><text>([^<]*)<\/text>/g)].map((m) => m[1]);
+      assert.deepEqual(rights.map((right) => right.replace(/&amp;/g, '&').replace(/&lt;/g, '<').replace(/&gt;/g, '>')
+        .replace(/&quot;/g, '"')), set.exercises.map((e, i) => (e.section === 'ASCII'
+        ? answers[i].map((item) => `[${catalog.homeGlyphs[item.charCodeAt(0)]}]`).join(' ')
+        : answers[i].map((item) => item.trim()).join(' '))));
     }
   } finally {
     rmSync(folder, { recursive: true });

@@ -7,8 +7,9 @@ import { catalog } from '../model/catalog.js';
 import { sectionName, shownSections } from '../model/dump-layout.js';
 import { fields } from '../model/ieee754.js';
 import { readFileSync } from 'node:fs';
-import { checkAnswer, KINDS, makeSet, readFragment, sectionItems, seedText, setFragment, setLink, STEPS }
-  from '../model/lesson.js';
+import { checkAnswer, KINDS, makeSet, moodleQuiz, questionText, readFragment, sectionItems, seedText, setFragment,
+  setLink, STEPS } from '../model/lesson.js';
+import { t } from '../model/texts.js';
 import { readRow, realFacts, typeOf } from '../model/writer.js';
 
 const every = { kinds: KINDS, steps: STEPS, count: 48 };
@@ -101,4 +102,51 @@ test('the answer, from the program\'s own output', () => {
     assert.deepEqual(checked.items.map((item) => item.ok), marks, `${section} ${typed}`);
     assert.equal(checked.ok, marks.every(Boolean), `${section} ${typed}`);
   }
+});
+
+// Whether text is well-formed XML of elements, text, entities and CDATA:
+// every tag closed in order, no markup characters loose in text.
+function wellFormed(text) {
+  const stack = [];
+  const body = text.replace(/^<\?xml [^?]*\?>\n/, '');
+  const token = /<!\[CDATA\[[^]*?\]\]>|<\/?([A-Za-z][\w-]*)(\s+[\w-]+="[^"<&]*")*\s*(\/?)>|&(amp|lt|gt|quot|apos);|[^<&]+/y;
+  let at = 0;
+  while (at < body.length) {
+    token.lastIndex = at;
+    const match = token.exec(body);
+    if (!match) return false;
+    const [whole, name, , empty] = match;
+    if (name && !empty) {
+      if (whole.startsWith('</')) {
+        if (stack.pop() !== name) return false;
+      } else {
+        stack.push(name);
+      }
+    }
+    at = token.lastIndex;
+  }
+  return stack.length === 0;
+}
+
+test('a set as a Moodle quiz: one question each, its right answer the program\'s items', () => {
+  const set = makeSet({ kinds: KINDS, steps: STEPS, count: 24 }, 99);
+  const answers = set.exercises.map((e) => (e.section === 'ASCII' ? ['A', ' ', '<'] : [' 67', '-2']));
+  for (const language of ['en', 'it']) {
+    const say = (key, params) => t(language, key, params);
+    const quiz = moodleQuiz('Mostrabyte & <bytes>', set, answers, say, catalog.homeGlyphs);
+    assert.ok(wellFormed(quiz), quiz);
+    assert.equal(quiz.match(/<question type="shortanswer">/g).length, 24);
+    assert.ok(quiz.includes('<category><text>$course$/Mostrabyte &amp; &lt;bytes&gt;</text></category>'));
+    set.exercises.forEach((e, i) => {
+      assert.ok(quiz.includes(`<name><text>${say('lessonQuestionName', { n: e.n, seed: seedText(99) })}</text></name>`));
+      assert.ok(quiz.includes(questionText(e, say).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+        .replace(/"/g, '&quot;')), `${i}: ${questionText(e, say)}`);
+    });
+    assert.ok(quiz.includes('<answer fraction="100"><text>67 -2</text></answer>'));
+    // (an ASCII section's glyphs as printed, compared case by case)
+    assert.ok(set.exercises.some((e) => e.section === 'ASCII'));
+    assert.ok(quiz.includes('<usecase>1</usecase>\n    <answer fraction="100"><text>[A] [ ] [&lt;]</text></answer>'));
+  }
+  assert.equal(wellFormed('<quiz><a></quiz></a>'), false);
+  assert.equal(wellFormed('<quiz>a & b</quiz>'), false);
 });
