@@ -22,7 +22,7 @@ const SECTION_OF = { char: 'ASCII', 'unsigned char': 'DECIMALE', 'signed char': 
   int: 'INT', float: 'FLOAT' };
 
 // Numbers in [0, 1) from a seed, the same everywhere (mulberry32).
-function random(seed) {
+export function seededRandom(seed) {
   let a = seed >>> 0;
   return () => {
     a = (a + 0x6d2b79f5) >>> 0;
@@ -107,7 +107,7 @@ function exercise(catalog, next, n, kind, step) {
 // A set of exercises: { seed, exercises }, count of them, the kinds and the
 // steps in turn.
 export function makeSet({ kinds, steps, count }, seed, catalog = sampleCatalog) {
-  const next = random(seed);
+  const next = seededRandom(seed);
   const exercises = [];
   for (let n = 1; n <= count; n++) {
     exercises.push(exercise(catalog, next, n, kinds[(n - 1) % kinds.length], steps[(n - 1) % steps.length]));

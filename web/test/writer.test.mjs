@@ -13,19 +13,12 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFacts, shortestText, TYPES, typeOf,
   VALUE_LIMIT, VALUES_LIMIT, writeFile } from '../model/writer.js';
+import { seededRandom } from '../model/lesson.js';
 import { t } from '../model/texts.js';
 import { randomBytes } from './files.mjs';
 
-// Numbers in [0, 1) from seed, the same on every run (mulberry32).
-function random(seed) {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = Math.imul(a ^ (a >>> 15), 1 | a);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 2 ** 32;
-  };
-}
+// Numbers in [0, 1) from seed, the same on every run.
+const random = seededRandom;
 
 const hex = (bytes) => [...bytes].map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 const bytesOf = (type, text) => {
