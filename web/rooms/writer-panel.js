@@ -284,6 +284,7 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
     problem.replaceChildren();
     // an error, or a hint, with a few characters around its place
     const note = read.error ?? read.hint;
+    problem.classList.toggle('note', !read.error && !!read.hint);
     if (note) problem.append(read.error ? errorText(note) : say(note.key, note.params), document.createElement('br'),
       excerpt(row.text, note.at));
     input.setAttribute('aria-invalid', read.error ? 'true' : 'false');
