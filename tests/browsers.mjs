@@ -226,11 +226,11 @@ function commonPage(page) {
       const base64 = await page.evaluate(`async (a) => window.driverBase64(await (${fn})(a))`, arg);
       return base64 === null ? null : Buffer.from(base64, 'base64');
     },
-    // What the page asked for besides itself: what it loaded, and what its
-    // security policy refused.
+    // What the page asked for besides itself (at any fragment): what it
+    // loaded, and what its security policy refused.
     async requests() {
       return [...page.protocolRequests, ...earlier.requests, ...await requestsInPage()]
-        .filter((url) => url !== page.url && !/^(blob|data):/.test(url));
+        .filter((url) => url.replace(/#.*$/s, '') !== page.url && !/^(blob|data):/.test(url));
     },
     errors: async () => [...page.protocolErrors, ...earlier.errors, ...await errorsInPage()],
     // What the page recorded is kept across a reload, which starts it anew.

@@ -1490,6 +1490,150 @@ const CASES = {
     assert.match(await page.text('#writer-rows li:first-child .problem'), /^Non è un intero scritto come in C .*: l'errore è qui\./);
   },
 
+  // The lesson: a teacher makes a set and takes its link; a page opened at
+  // the link shows the same exercises; one answered wrong (its items
+  // marked, one explained), then right; the progress kept over a reload;
+  // the worksheet printed with its key on a page of its own; the set as a
+  // Moodle quiz, each question named with its right answer. The answers
+  // here are the bytes that fwrite writes for each value, reckoned from the
+  // declaration shown: little-endian two's complement.
+  async lesson(page, browser) {
+    await page.click('#lesson-open-panel > summary');
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn);
+    await page.click('#lesson-teacher > summary');
+    for (const name of ['What does Mostrabyte print?', 'What value do the bytes hold?', 'positive integers',
+      'byte order', 'floats held exactly', 'floats rounded', 'subnormal floats', 'infinity, NaN and overflow',
+      'characters of the console (CP850)']) {
+      await page.click({ label: name, exact: true });
+    }
+    await page.fill({ label: 'Exercises', exact: true }, '3');
+    await page.fill({ label: 'Seed', exact: true }, 'Abc');
+    await page.click({ role: 'button', name: 'Make the set' });
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
+    const link = await page.evaluate(() => document.getElementById('lesson-link').value);
+    assert.match(link, /^file:.*mostrabyte\.html#lesson=1&k=bytes&s=negative&n=3&seed=abc$/);
+    const questions = (tab) => tab.evaluate(() => [...document.querySelectorAll('#lesson-exercises .question')]
+      .map((q) => q.textContent));
+    const asked = await questions(page);
+    assert.equal(asked.length, 3);
+    const SIZES = { 'signed char': 1, short: 2, int: 4 };
+    const answers = asked.map((question) => {
+      const [, type, value] = question.match(/for (signed char|short|int) v\[\] = \{ (-\d+) \};/);
+      const size = SIZES[type];
+      const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
+      return Array.from({ length: size }, (_, i) => Number((bits >> BigInt(8 * i)) & 0xffn)
+        .toString(16).toUpperCase().padStart(2, '0'));
+    });
+    // (the first exercise of more than one byte, answered as a learner who
+    // writes the most significant byte first)
+    const n = answers.findIndex((bytes) => bytes.length > 1) + 1;
+    assert.ok(n > 0, `no exercise of more than one byte among ${asked}`);
+    const check = async (k, typed) => {
+      const tries = await page.evaluate((i) => document.querySelector(`#lesson-exercises li[data-n="${i}"]`)
+        .dataset.tries, k);
+      await page.fill(`#lesson-answer-${k}`, typed);
+      await page.click(`#lesson-exercises li[data-n="${k}"] button[type="submit"]`);
+      await page.waitFor(([i, before]) => document.querySelector(`#lesson-exercises li[data-n="${i}"]`)
+        .dataset.tries !== before, [k, tries], { timeout: 90000 });
+      return page.evaluate((i) => {
+        const item = document.querySelector(`#lesson-exercises li[data-n="${i}"]`);
+        return { state: item.dataset.state, said: item.querySelector('.notice').textContent,
+          items: [...item.querySelectorAll('.lesson-items li')].map((li) => [li.dataset.ok, li.textContent]) };
+      }, k);
+    };
+    const reversed = [...answers[n - 1]].reverse();
+    const wrong = await check(n, reversed.join(' '));
+    assert.equal(wrong.state, 'wrong');
+    const differ = answers[n - 1].filter((byte, i) => byte !== reversed[i]).length;
+    assert.match(wrong.said, new RegExp(`^${differ} of ${answers[n - 1].length} items? (are|is) not what Mostrabyte 15 printed`));
+    assert.equal(wrong.items.length, answers[n - 1].length);
+    assert.deepEqual(wrong.items.map(([ok]) => ok), reversed.map((byte, i) => String(byte === answers[n - 1][i])));
+    // the console ran it: the file's dump, with the exercise's bytes
+    assert.equal(await page.evaluate(() => document.body.dataset.ran), 'Mostrabyte 15');
+    const first = wrong.items.findIndex(([ok]) => ok === 'false') + 1;
+    await page.click({ role: 'button', name: `Explain item ${first} of exercise ${n} in the console` });
+    await page.waitFor(() => !document.getElementById('explain').hidden);
+    await page.waitFor((byte) => document.getElementById('explain-body').textContent.includes(byte),
+      answers[n - 1][first - 1]);
+    const right = await check(n, answers[n - 1].join(' ').toLowerCase());
+    assert.equal(right.state, 'right');
+    assert.equal(right.said, 'Right: Mostrabyte 15 printed just that.');
+    assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] .hint`), 'right after 2 tries');
+    const other = n === 1 ? 2 : 1;
+    assert.equal((await check(other, answers[other - 1].join(' '))).state, 'right');
+    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 3. Right in the end: 2 of 3.');
+
+    // a page opened at the link: the same exercises, the progress kept
+    const learner = await page.newTab();
+    await learner.waitFor(() => document.body.dataset.ready === 'true');
+    await learner.evaluate((address) => { location.href = address; }, link);
+    await learner.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
+    await kept(page);
+    await learner.reload();
+    await learner.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
+    assert.equal(await learner.evaluate(() => document.getElementById('lesson-open-panel').open), true);
+    assert.deepEqual(await questions(learner), asked);
+    assert.deepEqual(await learner.evaluate(() => [...document.querySelectorAll('#lesson-exercises li')]
+      .map((li) => li.dataset.state)), [1, 2, 3].map((k) => (k === n || k === other ? 'right' : '')));
+    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 1 of 3. Right in the end: 2 of 3.');
+    assert.equal(await learner.evaluate((k) => document.getElementById(`lesson-answer-${k}`).value, n),
+      answers[n - 1].join(' ').toLowerCase());
+    await learner.close();
+
+    // the worksheet: the questions, then the key on a page of its own
+    await page.evaluate(() => {
+      window.print = () => { window.driverPrinted = (window.driverPrinted ?? 0) + 1; };
+    });
+    await page.click({ role: 'button', name: 'Print the worksheet' });
+    await page.waitFor(() => window.driverPrinted === 1, undefined, { timeout: 90000 });
+    assert.equal(await page.text('#lesson-teacher-message'),
+      'The worksheet is ready to print: its answer key is on a page of its own.');
+    const sheet = await page.evaluate(() => ({
+      questions: [...document.querySelectorAll('#worksheet > ol > li > p:first-child')].map((p) => p.textContent),
+      cells: [...document.querySelectorAll('#worksheet > ol > li')].map((li) => li.querySelectorAll('.cell').length),
+      key: [...document.querySelectorAll('#worksheet .worksheet-key li')].map((li) => li.textContent),
+      keyTitle: document.querySelector('#worksheet .worksheet-key h2').textContent,
+    }));
+    assert.deepEqual(sheet.questions, asked);
+    assert.deepEqual(sheet.cells, answers.map((bytes) => bytes.length));
+    assert.deepEqual(sheet.key, answers.map((bytes) => `HEX: ${bytes.join(' ')}`));
+    assert.equal(sheet.keyTitle, 'Answer key (seed abc)');
+    if (page.printMedia) {
+      await page.printMedia(true);
+      const printed = await page.evaluate(() => ({
+        sheet: getComputedStyle(document.getElementById('worksheet')).display,
+        main: getComputedStyle(document.querySelector('main')).display,
+        keyBreak: getComputedStyle(document.querySelector('.worksheet-key')).breakBefore,
+      }));
+      assert.deepEqual(printed, { sheet: 'block', main: 'none', keyBreak: 'page' });
+      if (page.pdf) assert.equal(pdfPages(await page.pdf()), 2);
+      await page.printMedia(false);
+    } else {
+      leftOut('no print media through this protocol: the worksheet is seen as drawn, not as printed');
+    }
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    assert.equal(await page.evaluate(() => [document.body.dataset.print ?? null, document.getElementById('worksheet').hidden]
+      .join()), ',true');
+
+    // the Moodle quiz: well-formed, a question named for each exercise,
+    // its answer the bytes
+    const quiz = await page.download({ role: 'button', name: 'Download a Moodle quiz' });
+    assert.equal(quiz.name, 'mostrabyte-abc.xml');
+    const read = await page.evaluate((xml) => {
+      const doc = new DOMParser().parseFromString(xml, 'application/xml');
+      if (doc.getElementsByTagName('parsererror').length) return null;
+      return [...doc.querySelectorAll('question[type="shortanswer"]')].map((q) => [
+        q.querySelector('name > text').textContent, q.querySelector('answer[fraction="100"] > text').textContent]);
+    }, quiz.bytes.toString('utf8'));
+    assert.deepEqual(read, answers.map((bytes, i) => [`Exercise ${i + 1} (seed abc)`, bytes.join(' ')]));
+
+    // in Italian
+    await page.choose('#language', 'it');
+    await page.waitFor(() => document.getElementById('lesson-title').textContent === 'Lezione: prevedere, poi eseguire');
+    assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] h4`), `Esercizio ${n}`);
+    assert.equal(await page.text('#lesson-summary'), 'Esatti al primo tentativo: 1 su 3. Esatti alla fine: 2 su 3.');
+  },
+
   // The screenshots of the README: the page after Preparadati and 5; and
   // the second INT item of 5 explained (beside it, explain.png).
   async screenshot(page) {

@@ -8,6 +8,8 @@
 //   console.onJump    → teacher.jumpTo
 //   teacher.onRewrite → folderPanel.patch, then console.runSelection
 //   writer.onRun      → console.runSelection
+//   the lesson        → its file into the folder, console.runSelection;
+//                       an item explained by teacher.chooseAt
 //   folder.onChange   → the folder's table, the writer's files (each its own)
 //   language.onChange → the page's texts, then each room's
 //
@@ -28,10 +30,12 @@
 // test may set window.mostrabyteOutputLimit before the page's script runs.
 import { catalog } from './model/catalog.js';
 import { createFolder } from './model/folder.js';
-import { applyTexts, chooseLanguage, createLanguage } from './model/texts.js';
+import { bytesOf } from './model/output-index.js';
+import { applyTexts, chooseLanguage, createLanguage, PROGRAM_LOCALES } from './model/texts.js';
 import { createConsole } from './rooms/console-panel.js';
 import { announce } from './rooms/dom.js';
 import { createFolderPanel } from './rooms/folder-panel.js';
+import { loadLesson } from './rooms/on-demand.js';
 import { createOutputView } from './rooms/output-view.js';
 import { createTeacher } from './rooms/teach.js';
 import { createWriterPanel } from './rooms/writer-panel.js';
@@ -95,24 +99,25 @@ const folderPanel = createFolderPanel({
   empty: $('empty-folder'),
 }, { folder, language, busy });
 
-// The writer's rows, kept between visits as the language is.
-const WRITER_KEY = 'mostrabyte-writer';
-const storedRows = {
-  get() {
+// What the writer and the lesson keep between visits, as the language is.
+const stored = {
+  get(key) {
     try {
-      return JSON.parse(localStorage.getItem(WRITER_KEY));
+      return JSON.parse(localStorage.getItem(key));
     } catch {
-      return null; // storage refused, or not rows
+      return null; // storage refused, or not what was kept
     }
   },
-  set(kept) {
+  set(key, kept) {
     try {
-      localStorage.setItem(WRITER_KEY, JSON.stringify(kept));
+      localStorage.setItem(key, JSON.stringify(kept));
     } catch {
       // not kept where storage is refused or full
     }
   },
 };
+const WRITER_KEY = 'mostrabyte-writer';
+const storedRows = { get: () => stored.get(WRITER_KEY), set: (kept) => stored.set(WRITER_KEY, kept) };
 const writer = createWriterPanel({
   section: document.querySelector('.writer'), details: $('writer-open-panel'), body: $('writer-body'),
   name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
@@ -122,9 +127,68 @@ const writer = createWriterPanel({
   copy: $('writer-copy'),
 }, { catalog, folder, language, busy, store: storedRows });
 
+// The lesson: loaded when it is first opened, or at once where the page is
+// opened at a link to a set. An exercise is checked in the console, on its
+// file put in the folder; its answers for the teacher come from the
+// programs run aside, by their own worker, made when first needed.
+const lessonPanel = $('lesson-open-panel');
+const loaded = new Map(); // 'lesson' -> its room, once asked for; 'aside' -> the programs aside
+const fileOf = (selection) => catalog.selections.find((s) => s.number === selection).file;
+const programsAside = () => loaded.get('aside') ?? loaded.set('aside', createPrograms(carried.script, carried.modules))
+  .get('aside');
+async function answerAside(e) {
+  const answer = await programsAside().run({
+    name: 'Mostrabyte', args: [String(e.selection)], files: new Map([[fileOf(e.selection), e.bytes]]),
+    environment: [`LANG=${PROGRAM_LOCALES[language.code]}`], limit: 1 << 20, errorLimit: 1 << 16,
+    labels: catalog.sections.map((s) => s.label),
+  });
+  if (answer.error || answer.stopped) throw new Error(answer.error ?? 'stopped');
+  return bytesOf(answer.stdout, 0, answer.stdout.size);
+}
+function openLesson() {
+  if (loaded.has('lesson')) return loaded.get('lesson');
+  const room = loadLesson().then(({ createLessonPanel }) => createLessonPanel({
+    body: $('lesson-body'), problem: $('lesson-problem'), make: $('lesson-make'), kinds: $('lesson-kinds'),
+    steps: $('lesson-steps'), count: $('lesson-count'), seed: $('lesson-seed'), link: $('lesson-link'),
+    copyLink: $('lesson-copy-link'), worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'),
+    message: $('lesson-teacher-message'), title: $('lesson-set-title'), exercises: $('lesson-exercises'),
+    summary: $('lesson-summary'), printSummary: $('lesson-print-summary'), worksheet: $('worksheet'),
+  }, {
+    catalog, language, glyphs: catalog.homeGlyphs, busy, store: stored,
+    check(e) {
+      folder.put(fileOf(e.selection), e.bytes);
+      return consolePanel.runSelection(e.selection);
+    },
+    answerOf: answerAside,
+    explain(line, column) {
+      teacher.chooseAt(line, column);
+      $('explain').scrollIntoView({ block: 'nearest' });
+    },
+    randomSeed: () => crypto.getRandomValues(new Uint32Array(1))[0],
+  }));
+  room.catch((error) => announce($('lesson-problem'), language.say('lessonLoadFailed',
+    { reason: String(error?.message ?? error) })));
+  loaded.set('lesson', room);
+  return room;
+}
+lessonPanel.addEventListener('toggle', () => {
+  if (lessonPanel.open && !missing) openLesson();
+});
+const followLink = () => {
+  if (missing || !/^#lesson=/.test(location.hash)) return;
+  lessonPanel.open = true;
+  openLesson().then((room) => {
+    room.follow();
+    lessonPanel.scrollIntoView({ block: 'start' });
+  });
+};
+addEventListener('hashchange', followLink);
+followLink();
+
 consolePanel.onRunning((run) => {
   folderPanel.markBusy(run !== null);
   writer.markBusy(run !== null);
+  loaded.get('lesson')?.then((room) => room.markBusy(run !== null));
 });
 consolePanel.onShown((taught) => teacher.show(taught));
 consolePanel.onJump((line, where) => teacher.jumpTo(line, where));

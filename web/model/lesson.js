@@ -175,22 +175,37 @@ export function readFragment(fragment) {
 // ASCII item is its one byte, whatever it is: "]" or a line feed among
 // them). Null where the output has no such section.
 export function sectionItems(output, section) {
-  const line = output.split('\n').findIndex((text) => text.startsWith('- ') && sectionName(text.slice(0, 16)) === section);
+  return sectionPlaces(output, section)?.map((item) => item.text) ?? null;
+}
+
+// The same items with where each stands: { text, line, column }, the line
+// counted from 0 and the column that of its opening bracket.
+export function sectionPlaces(output, section) {
+  const lines = output.split('\n');
+  let line = lines.findIndex((text) => text.startsWith('- ') && sectionName(text.slice(0, 16)) === section);
   if (line < 0) return null;
-  let at = output.split('\n').slice(0, line).join('\n').length + (line ? 1 : 0) + 16;
+  let lineStart = lines.slice(0, line).join('\n').length + (line ? 1 : 0);
+  let at = lineStart + 16;
   const items = [];
   const oneByte = section === 'ASCII';
   for (;;) {
     // (a line's end, and the next line's indent of 16 spaces)
     if (output.startsWith('\n', at) || output.startsWith('\r\n', at)) {
       at += output[at] === '\r' ? 2 : 1;
+      line += 1;
+      lineStart = at;
       if (!output.startsWith(' '.repeat(16), at)) break;
       at += 16;
     }
     if (output[at] !== '[') break;
     const end = oneByte ? at + 2 : output.indexOf(']', at);
     if (end < 0 || output[end] !== ']') break;
-    items.push(output.slice(at + 1, end));
+    items.push({ text: output.slice(at + 1, end), line, column: at - lineStart });
+    // (a line feed printed as an item ends the console's line there)
+    if (output[at + 1] === '\n' && oneByte) {
+      line += 1;
+      lineStart = at + 2;
+    }
     at = end + 2; // (past "] ")
   }
   return items;

@@ -247,15 +247,17 @@ export function createConsole(elements, { view, folder, language, programs }) {
 
   // Runs name with args, on the folder's file of its selection (Mostrabyte
   // reads that file and nothing else; Preparadati reads none), and shows
-  // what it wrote; what it wrote into the folder goes there.
+  // what it wrote; what it wrote into the folder goes there. Resolves with
+  // { status, stdout } (its bytes), { stopped: true } or { error }; with
+  // null where it did not run, another running.
   async function run(name, args) {
-    if (!programs) return;
+    if (!programs) return null;
     const commandLine = commandLineOf(name, args);
     const selection = name === 'Mostrabyte' && args.length ? Number.parseInt(args[0], 10) : NaN;
     const file = catalog.selections.find((s) => s.number === selection)?.file;
     const data = file && folder.get(file);
     const started = runs.start(commandLine);
-    if (!started) return; // one runs already: a second press is never a second run
+    if (!started) return null; // one runs already: a second press is never a second run
     announce(elements.notice, '');
     if (data) {
       const bound = dumpBound(selection, data.byteLength);
@@ -280,17 +282,17 @@ export function createConsole(elements, { view, folder, language, programs }) {
     } catch (error) {
       answer = { error: String(error?.message ?? error) };
     }
-    if (answer.stopped) return; // (Stop has shown it)
+    if (answer.stopped) return answer; // (Stop has shown it)
     if (answer.error && !answer.stdout) {
       const showing = runs.fail(started.id, answer.error);
       if (showing) {
         showRunning();
         present(showing);
       }
-      return;
+      return { error: answer.error };
     }
     const showing = runs.result(started.id, answer, { stdout: answer.stdout, index: answer.index });
-    if (!showing) return;
+    if (!showing) return { stopped: true };
     // The run is over before it is shown: the next may start the moment it
     // is there, on the folder as this run left it.
     showRunning();
@@ -304,6 +306,7 @@ export function createConsole(elements, { view, folder, language, programs }) {
       taught = { kind: 'table' };
     }
     present(showing, taught);
+    return answer.error ? { error: answer.error } : { status: answer.status, stdout: bytesOf(answer.stdout, 0, answer.stdout.size) };
   }
 
   // --- The controls ---

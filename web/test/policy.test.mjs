@@ -1,11 +1,13 @@
 // The built page's security policy: only the page's own inline scripts (its
-// module and the worker's starter), the worker's script (run on the page where there are no workers) and
-// its style run, each by its hash; nothing inline else, no base, no form
-// target. WEB_PAGE names the built page.
+// module and the worker's starter), the worker's script (run on the page
+// where there are no workers), the rooms that it loads on first use
+// (carried compressed) and its style run, each by its hash; nothing inline
+// else, no base, no form target. WEB_PAGE names the built page.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
+import { gunzipSync } from 'node:zlib';
 
 const page = readFileSync(process.env.WEB_PAGE, 'utf8');
 const policy = page.match(/http-equiv="Content-Security-Policy"\s+content="([^"]*)"/)[1];
@@ -26,8 +28,11 @@ test('scripts and style run by their hashes alone', () => {
   assert.equal(starters.length, 1);
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
+  const rooms = [...page.matchAll(/<script type="text\/plain" id="[\w-]+-panel\.js">([^<]*)<\/script>/g)]
+    .map((m) => gunzipSync(Buffer.from(m[1], 'base64')).toString());
+  assert.ok(rooms.length >= 1);
   assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
-    [hash(modules[0]), hash(starters[0]), hash(worker[0])].sort());
+    [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map(hash)].sort());
   const styles = elements('style', '');
   assert.equal(styles.length, 1);
   assert.deepEqual(directives.get('style-src'), [hash(styles[0])]);
