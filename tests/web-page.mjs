@@ -351,6 +351,17 @@ const SAMPLE_SIZES = goldenDir && golden('samples.list').split('\n')
   .map((line) => `${line.split(':')[0]} ${line.split(':')[1].trim().split(/\s+/).length}`)
   .sort();
 
+// The bytes, in hexadecimal, that fwrite writes for the one negative
+// integer that an exercise's question declares: little-endian two's
+// complement of its type's size.
+function fwriteBytes(question) {
+  const [, type, value] = question.match(/for (signed char|short|int) v\[\] = \{ (-\d+) \};/);
+  const size = { 'signed char': 1, short: 2, int: 4 }[type];
+  const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
+  return Array.from({ length: size }, (_, i) => Number((bits >> BigInt(8 * i)) & 0xffn)
+    .toString(16).toUpperCase().padStart(2, '0'));
+}
+
 const CASES = {
   // Preparadati, then 5: the nine files listed (one that was there before
   // written anew), and the dump of 5.
@@ -1516,14 +1527,7 @@ const CASES = {
       .map((q) => q.textContent));
     const asked = await questions(page);
     assert.equal(asked.length, 3);
-    const SIZES = { 'signed char': 1, short: 2, int: 4 };
-    const answers = asked.map((question) => {
-      const [, type, value] = question.match(/for (signed char|short|int) v\[\] = \{ (-\d+) \};/);
-      const size = SIZES[type];
-      const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
-      return Array.from({ length: size }, (_, i) => Number((bits >> BigInt(8 * i)) & 0xffn)
-        .toString(16).toUpperCase().padStart(2, '0'));
-    });
+    const answers = asked.map(fwriteBytes);
     // (the first exercise of more than one byte, answered as a learner who
     // writes the most significant byte first)
     const n = answers.findIndex((bytes) => bytes.length > 1) + 1;
@@ -1627,6 +1631,19 @@ const CASES = {
     }, quiz.bytes.toString('utf8'));
     assert.deepEqual(read, answers.map((bytes, i) => [`Exercise ${i + 1} (seed abc)`, bytes.join(' ')]));
 
+    // at a phone's width: nothing wider than the screen, every control a
+    // target of 24 pixels at least
+    await page.setViewport(375, 740);
+    const phone = await page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const controls = [...document.querySelectorAll('.lesson button, .lesson input, .lesson summary')]
+        .filter((e) => e.getClientRects().length);
+      return { width, wide: controls.filter((e) => e.getBoundingClientRect().right > width + 1).map((e) => e.id || e.textContent),
+        small: controls.filter((e) => Math.round(e.getBoundingClientRect().height) < 24).map((e) => e.id || e.textContent) };
+    });
+    assert.deepEqual([phone.wide, phone.small], [[], []], `at ${phone.width} pixels`);
+    await page.setViewport(1024, 900);
+
     // in Italian
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('lesson-title').textContent === 'Lezione: prevedere, poi eseguire');
@@ -1644,6 +1661,16 @@ const CASES = {
     await clickText(page, '[1329678660]');
     await page.screenshot(join(dirname(screenshot), basename(screenshot).replace('screenshot', 'explain')),
       { clip: '.console' });
+    // an exercise of the lesson, answered with its bytes the wrong way round
+    await page.evaluate(() => { location.hash = '#lesson=1&k=bytes&s=negative&n=2&seed=abc'; });
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
+    const question = await page.text('#lesson-question-1');
+    await page.fill('#lesson-answer-1', fwriteBytes(question).reverse().join(' '));
+    await page.click('#lesson-exercises li[data-n="1"] button[type="submit"]');
+    await page.waitFor(() => document.querySelector('#lesson-exercises li[data-n="1"]').dataset.tries === '1',
+      undefined, { timeout: 90000 });
+    await page.screenshot(join(dirname(screenshot), basename(screenshot).replace('screenshot', 'lesson')),
+      { clip: '.lesson' });
   },
 };
 

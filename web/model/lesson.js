@@ -246,12 +246,16 @@ export function checkAnswer(section, typed, printed, glyphs) {
 
 const spaced = (bytes) => [...bytes].map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 
+// What an exercise's question quotes as C or as bytes: the declaration
+// of the values written, or the file's bytes.
+export const quotedOf = (e) => (e.kind === 'value' ? spaced(e.bytes) : `${e.type} v[] = { ${e.text} };`);
+
 // An exercise's question, in the page's words (say).
 export function questionText(e, say) {
-  const declaration = `${e.type} v[] = { ${e.text} };`;
-  if (e.kind === 'print') return say('lessonPrintQuestion', { declaration, n: e.selection, section: e.section });
-  if (e.kind === 'bytes') return say('lessonBytesQuestion', { declaration, type: e.type });
-  return say('lessonValueQuestion', { bytes: spaced(e.bytes), type: e.type, n: e.selection, section: e.section });
+  const quoted = quotedOf(e);
+  if (e.kind === 'print') return say('lessonPrintQuestion', { declaration: quoted, n: e.selection, section: e.section });
+  if (e.kind === 'bytes') return say('lessonBytesQuestion', { declaration: quoted, type: e.type });
+  return say('lessonValueQuestion', { bytes: quoted, type: e.type, n: e.selection, section: e.section });
 }
 
 const escapeXml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')

@@ -4,8 +4,8 @@
 // Mostrabyte on its file in the console; its progress kept in the browser,
 // per set. For the teacher: the set's link, a worksheet to print (its key
 // on a page of its own) and a Moodle quiz, their answers the program's own.
-import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, questionText, readFragment, sectionPlaces, seedText,
-  setFragment, setLink, STEPS } from '../model/lesson.js';
+import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, questionText, quotedOf, readFragment, sectionPlaces,
+  seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
 import { announce, button, copyText, download, paragraph } from './dom.js';
 
 // The set of a page opened without a link: every kind and step, in turn.
@@ -207,6 +207,19 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
     teacherSays(say('lessonMoodleDone', { name, count: made.exercises.length }));
   });
 
+  // An exercise's question, what it quotes (C, or bytes) as code.
+  function questionOf(e, className) {
+    const text = questionText(e, say);
+    const quoted = quotedOf(e);
+    const at = text.indexOf(quoted);
+    const p = paragraph('', className);
+    const code = document.createElement('code');
+    code.textContent = quoted;
+    if (at < 0) p.textContent = text;
+    else p.append(text.slice(0, at), code, text.slice(at + quoted.length));
+    return p;
+  }
+
   // --- The worksheet: questions and empty cells, then the key ---
 
   function drawWorksheet(made, answers) {
@@ -217,7 +230,7 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
     const questions = document.createElement('ol');
     made.exercises.forEach((e, i) => {
       const item = document.createElement('li');
-      item.append(paragraph(questionText(e, say)));
+      item.append(questionOf(e));
       // (a cell for each byte or item of the answer: the key's own number)
       if (e.kind === 'bytes') item.append(paragraph(say('lessonGrid')));
       const cells = document.createElement('div');
@@ -281,7 +294,7 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
     const heading = document.createElement('h4');
     heading.id = `lesson-exercise-${e.n}`;
     heading.textContent = say('lessonExercise', { n: e.n });
-    const question = paragraph(questionText(e, say), 'question');
+    const question = questionOf(e, 'question');
     question.id = `lesson-question-${e.n}`;
     const form = document.createElement('form');
     form.className = 'command-row';
@@ -340,7 +353,7 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
       const entry = document.createElement('li');
       entry.dataset.ok = String(item.ok);
       const mark = document.createElement('span');
-      mark.className = 'mark';
+      mark.className = 'lesson-mark';
       mark.textContent = item.ok ? '✓' : '✗';
       mark.setAttribute('aria-hidden', 'true');
       const printed = item.printed === null ? say('lessonNotPrinted')
