@@ -351,15 +351,17 @@ const SAMPLE_SIZES = goldenDir && golden('samples.list').split('\n')
   .map((line) => `${line.split(':')[0]} ${line.split(':')[1].trim().split(/\s+/).length}`)
   .sort();
 
-// The bytes, in hexadecimal, that fwrite writes for the one negative
-// integer that an exercise's question declares: little-endian two's
-// complement of its type's size.
+// The bytes, in hexadecimal, that fwrite writes for the integers that an
+// exercise's question declares: each in little-endian two's complement of
+// its type's size.
 function fwriteBytes(question) {
-  const [, type, value] = question.match(/for (signed char|short|int) v\[\] = \{ (-\d+) \};/);
+  const [, type, values] = question.match(/for (signed char|short|int) v\[\] = \{ (-?\d+(?:, -?\d+)*) \};/);
   const size = { 'signed char': 1, short: 2, int: 4 }[type];
-  const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
-  return Array.from({ length: size }, (_, i) => Number((bits >> BigInt(8 * i)) & 0xffn)
-    .toString(16).toUpperCase().padStart(2, '0'));
+  return values.split(', ').flatMap((value) => {
+    const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
+    return Array.from({ length: size }, (_, i) => Number((bits >> BigInt(8 * i)) & 0xffn)
+      .toString(16).toUpperCase().padStart(2, '0'));
+  });
 }
 
 const CASES = {
@@ -1519,14 +1521,22 @@ const CASES = {
     }
     await page.fill({ label: 'Exercises', exact: true }, '3');
     await page.fill({ label: 'Seed', exact: true }, 'Abc');
+    // an exercise of the teacher's own, refused until it reads whole
+    await page.fill({ label: 'Exercises of your own', exact: true }, 'short -2, 300000');
+    await page.click({ role: 'button', name: 'Make the set' });
+    await page.waitFor(() => document.getElementById('lesson-teacher-message').textContent.startsWith('Line 1 '));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'lesson-own');
+    await page.fill({ label: 'Exercises of your own', exact: true }, '\nshort -2, 300\n');
     await page.click({ role: 'button', name: 'Make the set' });
     await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
     const link = await page.evaluate(() => document.getElementById('lesson-link').value);
-    assert.match(link, /^file:.*mostrabyte\.html#lesson=1&k=bytes&s=negative&n=3&seed=abc$/);
+    assert.match(link, /^file:.*mostrabyte\.html#lesson=1&k=bytes&s=negative&n=3&x=short%3A-2%2C%20300&seed=abc$/);
     const questions = (tab) => tab.evaluate(() => [...document.querySelectorAll('#lesson-exercises .question')]
       .map((q) => q.textContent));
     const asked = await questions(page);
-    assert.equal(asked.length, 3);
+    assert.equal(asked.length, 4);
+    assert.equal(asked[3], 'Which bytes does fwrite(v, sizeof v, 1, f) write for short v[] = { -2, 300 }; ' +
+      'Type them in hexadecimal, in the file\'s order.');
     const answers = asked.map(fwriteBytes);
     // (the first exercise of more than one byte, answered as a learner who
     // writes the most significant byte first)
@@ -1565,7 +1575,7 @@ const CASES = {
     assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] .hint`), 'right after 2 tries');
     const other = n === 1 ? 2 : 1;
     assert.equal((await check(other, answers[other - 1].join(' '))).state, 'right');
-    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 3. Right in the end: 2 of 3.');
+    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in the end: 2 of 4.');
 
     // a page opened at the link: the same exercises, the progress kept
     const learner = await page.newTab();
@@ -1578,8 +1588,8 @@ const CASES = {
     assert.equal(await learner.evaluate(() => document.getElementById('lesson-open-panel').open), true);
     assert.deepEqual(await questions(learner), asked);
     assert.deepEqual(await learner.evaluate(() => [...document.querySelectorAll('#lesson-exercises li')]
-      .map((li) => li.dataset.state)), [1, 2, 3].map((k) => (k === n || k === other ? 'right' : '')));
-    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 1 of 3. Right in the end: 2 of 3.');
+      .map((li) => li.dataset.state)), [1, 2, 3, 4].map((k) => (k === n || k === other ? 'right' : '')));
+    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in the end: 2 of 4.');
     assert.equal(await learner.evaluate((k) => document.getElementById(`lesson-answer-${k}`).value, n),
       answers[n - 1].join(' ').toLowerCase());
     await learner.close();
@@ -1648,7 +1658,7 @@ const CASES = {
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('lesson-title').textContent === 'Lezione: prevedere, poi eseguire');
     assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] h4`), `Esercizio ${n}`);
-    assert.equal(await page.text('#lesson-summary'), 'Esatti al primo tentativo: 1 su 3. Esatti alla fine: 2 su 3.');
+    assert.equal(await page.text('#lesson-summary'), 'Esatti al primo tentativo: 1 su 4. Esatti alla fine: 2 su 4.');
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and

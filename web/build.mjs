@@ -5,15 +5,18 @@
 // gzip-compressed, as base64 text, and inflated by the browser
 // (DecompressionStream) in the worker.
 //
-//   node build.mjs OUTPUT.html NODE_MODULES Mostrabyte.wasm Preparadati.wasm
+//   [ZOPFLI=zopfli] node build.mjs OUTPUT.html NODE_MODULES Mostrabyte.wasm Preparadati.wasm
 //
 // NODE_MODULES is the folder where npm ci put the page's packages.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createHash } from 'node:crypto';
-import { deflateRawSync, gzipSync } from 'node:zlib';
+import { gzipSync } from 'node:zlib';
 
 const [output, nodeModules, ...modules] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -32,56 +35,64 @@ async function bundle(entry, format, more = {}) {
     metafile: true,
     ...more,
   });
-  return { text: built.outputFiles[0].text.trim(), inputs: Object.keys(built.metafile.inputs).map((p) => resolve(p)) };
+  // (the files read: not the modules that a plugin made)
+  const inputs = Object.keys(built.metafile.inputs).filter((path) => !/^[\w-]+:/.test(path));
+  return { text: built.outputFiles[0].text.trim(), inputs: inputs.map((path) => resolve(path)) };
 }
 
-// The table of texts, carried compressed (both languages are the page's
-// largest part) and inflated at once as the page's script starts: a few
-// milliseconds, where the browser's own inflater would wait for the event
-// loop.
-const { TEXTS } = await import(pathToFileURL(join(here, 'model/texts-table.js')).href);
-const textsJson = Buffer.from(JSON.stringify(TEXTS));
-const packedTexts = `import inflate from 'tiny-inflate';
-const binary = atob(${JSON.stringify(deflateRawSync(textsJson, { level: 9 }).toString('base64'))});
-const packed = new Uint8Array(binary.length);
-for (let i = 0; i < binary.length; i++) packed[i] = binary.charCodeAt(i);
-const json = new Uint8Array(${textsJson.length});
-inflate(packed, json);
-export const TEXTS = JSON.parse(new TextDecoder().decode(json));`;
-const textsTable = {
-  name: 'texts-table',
-  setup(build) {
-    build.onResolve({ filter: /texts-table\.js$/ }, (args) => ({ path: resolve(args.resolveDir, args.path), namespace: 'texts' }));
-    build.onLoad({ filter: /.*/, namespace: 'texts' }, () => ({ contents: packedTexts, resolveDir: here }));
-  },
-};
-
 // The rooms loaded on first use (rooms/on-demand.js): each goes in as its
-// own script, compressed. What it shares with the page's script (the
+// own script, compressed, with the texts that it alone names, and
+// rooms/carried.js runs it. What it shares with the page's script (the
 // models, the texts) it takes from the page's, through
-// globalThis.mostrabyteShared, so that those are in the page once and are
-// the same modules; it hands its exports to globalThis.mostrabyteLoaded.
-const ON_DEMAND = { loadLesson: 'rooms/lesson-panel.js' };
+// globalThis.mostrabyteShared; it hands its exports and its texts to
+// globalThis.mostrabyteLoaded.
+const ON_DEMAND = { loadLesson: 'rooms/lesson-panel.js', loadWriter: 'rooms/writer-panel.js' };
 const onDemandPath = join(here, 'rooms/on-demand.js');
-const stubbed = (contents) => ({
+const textsPath = join(here, 'model/texts.js');
+const { TEXTS } = await import(pathToFileURL(textsPath).href);
+const keysIn = async (paths) => {
+  const words = new Set();
+  for (const path of paths) {
+    for (const [, word] of (await readFile(path, 'utf8')).matchAll(/['"`](\w+)['"`]/g)) words.add(word);
+  }
+  return new Set(Object.keys(TEXTS.en).filter((key) => words.has(key)));
+};
+const textsOf = (keys) => Object.fromEntries(Object.entries(TEXTS).map(([code, table]) =>
+  [code, Object.fromEntries(Object.entries(table).filter(([key]) => keys.has(key)))]));
+// The page's script with the loader in on-demand.js's place, and the table
+// of texts without those that the rooms carry.
+const plugins = (loader, carriedKeys) => [{
   name: 'on-demand',
   setup(build) {
-    build.onResolve({ filter: /on-demand\.js$/ }, (args) => {
+    build.onResolve({ filter: /(on-demand|texts)\.js$/ }, (args) => {
       const path = resolve(args.resolveDir, args.path);
-      return path === onDemandPath ? { path, namespace: 'on-demand' } : undefined;
+      if (path === onDemandPath) return { path, namespace: 'on-demand' };
+      if (path === textsPath && carriedKeys) return { path, namespace: 'texts' };
+      return undefined;
     });
-    build.onLoad({ filter: /.*/, namespace: 'on-demand' }, () => ({ contents, resolveDir: join(here, 'rooms') }));
+    build.onLoad({ filter: /.*/, namespace: 'on-demand' }, () => ({ contents: loader, resolveDir: join(here, 'rooms') }));
+    build.onLoad({ filter: /.*/, namespace: 'texts' }, async () => {
+      const source = await readFile(textsPath, 'utf8');
+      const table = /^export const TEXTS = \{$.*?^\};$/ms;
+      if (!table.test(source)) throw new Error('texts.js: no table of texts');
+      const kept = new Set(Object.keys(TEXTS.en).filter((key) => !carriedKeys.has(key)));
+      return { contents: source.replace(table, () => `export const TEXTS = ${JSON.stringify(textsOf(kept))};`),
+        resolveDir: dirname(textsPath) };
+    });
   },
-});
+}];
 const { inputs: pageInputs } = await bundle('main.js', 'esm', {
-  plugins: [textsTable, stubbed(Object.keys(ON_DEMAND).map((name) => `export const ${name} = null;`).join('\n'))],
+  plugins: plugins(Object.keys(ON_DEMAND).map((name) => `export const ${name} = null;`).join('\n'), null),
 });
+const pageKeys = await keysIn([...pageInputs.filter((path) => path.endsWith('.js') && path !== textsPath),
+  join(here, 'index.html')]);
 const shared = new Set();
 const rooms = [];
 for (const [name, entry] of Object.entries(ON_DEMAND)) {
-  const { text } = await bundle(entry, 'iife', {
+  const own = [];
+  const built = async (footer) => bundle(entry, 'iife', {
     globalName: 'mostrabyteRoom',
-    footer: { js: 'mostrabyteLoaded(mostrabyteRoom);' },
+    footer: { js: footer },
     plugins: [{
       name: 'shared',
       setup(build) {
@@ -97,41 +108,35 @@ for (const [name, entry] of Object.entries(ON_DEMAND)) {
       },
     }],
   });
-  rooms.push({ name, id: basename(entry), text });
+  const { inputs } = await built('');
+  own.push(...inputs.filter((path) => path.endsWith('.js') && !pageInputs.includes(path)));
+  const keys = new Set([...await keysIn(own)].filter((key) => !pageKeys.has(key)));
+  const { text } = await built(`mostrabyteLoaded(mostrabyteRoom, ${JSON.stringify(textsOf(keys))});`);
+  rooms.push({ name, id: basename(entry), text, keys });
 }
-const loader = [...shared].map((path, i) => `import * as m${i} from ${JSON.stringify(path)};`).concat(
+const carriedKeys = new Set(rooms.flatMap(({ keys }) => [...keys]));
+const loader = [`import { runCarried } from './carried.js';`].concat(
+  [...shared].map((path, i) => `import * as m${i} from ${JSON.stringify(path)};`),
   `const shared = { ${[...shared].map((path, i) => `${JSON.stringify(path.slice(here.length))}: m${i}`).join(', ')} };`,
-  `const loaded = new Map();`,
-  // (inflated from the text of its element, then run as a script of the
-  // page, whose hash the security policy holds)
-  `async function load(id) {
-    const binary = atob(document.getElementById(id).textContent);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
-    const inflater = new DecompressionStream('gzip');
-    const writer = inflater.writable.getWriter();
-    writer.write(bytes).catch(() => {});
-    writer.close().catch(() => {});
-    const text = await new Response(inflater.readable).text();
-    let room = null;
-    globalThis.mostrabyteShared = shared;
-    globalThis.mostrabyteLoaded = (exports) => { room = exports; };
-    const element = document.createElement('script');
-    element.textContent = text;
-    document.head.append(element);
-    element.remove();
-    if (!room) throw new Error('the script of ' + id + ' did not run');
-    return room;
-  }`,
+  'const loaded = new Map();',
   ...rooms.map(({ name, id }) => `export const ${name} = () => {
-    if (!loaded.has(${JSON.stringify(id)})) loaded.set(${JSON.stringify(id)}, load(${JSON.stringify(id)}));
+    if (!loaded.has(${JSON.stringify(id)})) loaded.set(${JSON.stringify(id)}, runCarried(${JSON.stringify(id)}, shared));
     return loaded.get(${JSON.stringify(id)});
   };`),
 ).join('\n');
-const { text: script } = await bundle('main.js', 'esm', { plugins: [textsTable, stubbed(loader)] });
+const { text: script } = await bundle('main.js', 'esm', { plugins: plugins(loader, carriedKeys) });
 const { text: worker } = await bundle('worker/worker.js', 'iife');
 const { text: starter } = await bundle('worker/start.js', 'iife');
-const packed = (bytes) => gzipSync(bytes, { level: 9 }).toString('base64');
+// (zopfli's gzip streams, where the build names it: some 5% smaller than
+// zlib's best)
+const scratch = mkdtempSync(join(tmpdir(), 'mostrabyte-page-'));
+process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
+function packed(bytes) {
+  if (!process.env.ZOPFLI) return gzipSync(bytes, { level: 9 }).toString('base64');
+  const path = join(scratch, 'packed');
+  writeFileSync(path, bytes);
+  return execFileSync(process.env.ZOPFLI, ['-c', path], { maxBuffer: 64 << 20 }).toString('base64');
+}
 
 // The style, its font put inside it.
 let css = await readFile(join(here, 'style.css'), 'utf8');
@@ -141,7 +146,9 @@ const fontBytes = await readFile(join(here, 'fonts/DejaVuSansMono-console.woff2'
 css = css.replace(font, `url("data:font/woff2;base64,${fontBytes.toString('base64')}")`);
 const { code: style } = await esbuild.transform(css, { loader: 'css', minify: true });
 
-let page = await readFile(join(here, 'index.html'), 'utf8');
+// (its comments and indentation left out: they are for its readers)
+let page = (await readFile(join(here, 'index.html'), 'utf8')).replace(/<!--[\s\S]*?-->\n?/g, '')
+  .replace(/\n[ ]+/g, '\n');
 // A "</script" inside a script, in any case, would end its element early,
 // so none has one.
 for (const [name, text] of [['script', script], ['worker', worker], ['starter', starter]]) {
@@ -149,9 +156,6 @@ for (const [name, text] of [['script', script], ['worker', worker], ['starter', 
 }
 // The worker's script goes in as it is: inflating it would delay the start.
 const embedded = [`<script type="text/plain" id="worker.js">${worker}</script>`];
-for (const { id, text } of rooms) {
-  embedded.push(`<script type="text/plain" id="${id}">${packed(Buffer.from(text))}</script>`);
-}
 for (const path of modules) {
   embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path))}</script>`);
 }
@@ -170,7 +174,11 @@ replace("script-src 'self'",
 replace("style-src 'self'", `style-src ${hash(style.trim())}`);
 // The carried texts and the starter go in the head, so that the worker starts
 // before the body is read.
-replace('<script src="start.js"></script>', `${embedded.join('\n')}\n<script>${starter}</script>`);
+// The rooms loaded on first use after the starter: the worker starts
+// before they are read.
+replace('<script src="start.js"></script>', [...embedded, `<script>${starter}</script>`,
+  ...rooms.map(({ id, text }) => `<script type="text/plain" id="${id}">${packed(Buffer.from(text))}</script>`)]
+  .join('\n'));
 replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);
 await writeFile(output, page);
 console.log(`${output}: ${page.length} bytes`);

@@ -1,9 +1,10 @@
 // The page: a console over one current folder, the teacher that explains
 // what the console shows, and the writer that makes a file value by value.
 // This file makes each room with its elements and joins them by their
-// events; the rooms know nothing of each other.
+// events; the rooms know nothing of each other. The writer and the lesson
+// are loaded when first opened (rooms/on-demand.js).
 //
-//   console.onRunning → the folder's and the writer's controls unavailable
+//   console.onRunning → the folder's, the writer's, the lesson's controls unavailable
 //   console.onShown   → teacher.show
 //   console.onJump    → teacher.jumpTo
 //   teacher.onRewrite → folderPanel.patch, then console.runSelection
@@ -35,10 +36,9 @@ import { applyTexts, chooseLanguage, createLanguage, PROGRAM_LOCALES } from './m
 import { createConsole } from './rooms/console-panel.js';
 import { announce } from './rooms/dom.js';
 import { createFolderPanel } from './rooms/folder-panel.js';
-import { loadLesson } from './rooms/on-demand.js';
+import { loadLesson, loadWriter } from './rooms/on-demand.js';
 import { createOutputView } from './rooms/output-view.js';
 import { createTeacher } from './rooms/teach.js';
-import { createWriterPanel } from './rooms/writer-panel.js';
 import { carriedPrograms, createPrograms, missingFeature } from './worker/programs.js';
 
 performance.mark('mostrabyte:script');
@@ -118,26 +118,43 @@ const stored = {
 };
 const WRITER_KEY = 'mostrabyte-writer';
 const storedRows = { get: () => stored.get(WRITER_KEY), set: (kept) => stored.set(WRITER_KEY, kept) };
-const writer = createWriterPanel({
-  section: document.querySelector('.writer'), details: $('writer-open-panel'), body: $('writer-body'),
-  name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'), sourceType: $('writer-source-type'),
-  open: $('writer-open'), openButton: $('writer-open-button'), list: $('writer-rows'), add: $('writer-add'),
-  bytesView: $('writer-bytes'), bits: $('writer-bits'), put: $('writer-put'), run: $('writer-run'),
-  message: $('writer-message'), program: $('writer-program'), programPanel: $('writer-program-panel'),
-  copy: $('writer-copy'),
-}, { catalog, folder, language, busy, store: storedRows });
 
-// The lesson: loaded when it is first opened, or at once where the page is
-// opened at a link to a set. An exercise is checked in the console, on its
-// file put in the folder; its answers for the teacher come from the
-// programs run aside, by their own worker, made when first needed.
-const lessonPanel = $('lesson-open-panel');
-const loaded = new Map(); // 'lesson' -> its room, once asked for; 'aside' -> the programs aside
+// The writer and the lesson: each loaded when it is first opened (the
+// lesson also where the page is opened at a link to a set), and made once.
+const loaded = new Map(); // a room's name -> its room, once asked for
+function room(name, load, make, problem) {
+  if (!loaded.has(name)) {
+    const made = load().then(make);
+    made.catch((error) => announce(problem, language.say('roomLoadFailed', { reason: String(error?.message ?? error) })));
+    loaded.set(name, made);
+  }
+  return loaded.get(name);
+}
+const whenOpened = (details, open) => details.addEventListener('toggle', () => details.open && open());
+
+const openWriter = () => room('writer', loadWriter, ({ createWriterPanel }) => {
+  const writer = createWriterPanel({
+    section: document.querySelector('.writer'), details: $('writer-open-panel'), body: $('writer-body'),
+    name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'),
+    sourceType: $('writer-source-type'), open: $('writer-open'), openButton: $('writer-open-button'),
+    list: $('writer-rows'), add: $('writer-add'), bytesView: $('writer-bytes'), bits: $('writer-bits'),
+    put: $('writer-put'), run: $('writer-run'), message: $('writer-message'), program: $('writer-program'),
+    programPanel: $('writer-program-panel'), copy: $('writer-copy'),
+  }, { catalog, folder, language, busy, store: storedRows });
+  writer.onRun((selection) => consolePanel.runSelection(selection));
+  writer.markBusy(busy());
+  return writer;
+}, $('writer-problem'));
+whenOpened($('writer-open-panel'), openWriter);
+
+// An exercise is checked in the console, on its file put in the folder;
+// its answers for the teacher come from the programs run aside, by a worker
+// of their own, made when first needed.
 const fileOf = (selection) => catalog.selections.find((s) => s.number === selection).file;
-const programsAside = () => loaded.get('aside') ?? loaded.set('aside', createPrograms(carried.script, carried.modules))
-  .get('aside');
+const aside = [];
 async function answerAside(e) {
-  const answer = await programsAside().run({
+  if (!aside.length) aside.push(createPrograms(carried.script, carried.modules));
+  const answer = await aside[0].run({
     name: 'Mostrabyte', args: [String(e.selection)], files: new Map([[fileOf(e.selection), e.bytes]]),
     environment: [`LANG=${PROGRAM_LOCALES[language.code]}`], limit: 1 << 20, errorLimit: 1 << 16,
     labels: catalog.sections.map((s) => s.label),
@@ -145,14 +162,14 @@ async function answerAside(e) {
   if (answer.error || answer.stopped) throw new Error(answer.error ?? 'stopped');
   return bytesOf(answer.stdout, 0, answer.stdout.size);
 }
-function openLesson() {
-  if (loaded.has('lesson')) return loaded.get('lesson');
-  const room = loadLesson().then(({ createLessonPanel }) => createLessonPanel({
+const openLesson = () => room('lesson', loadLesson, ({ createLessonPanel }) => {
+  const lesson = createLessonPanel({
     body: $('lesson-body'), problem: $('lesson-problem'), make: $('lesson-make'), kinds: $('lesson-kinds'),
     steps: $('lesson-steps'), count: $('lesson-count'), seed: $('lesson-seed'), link: $('lesson-link'),
     copyLink: $('lesson-copy-link'), worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'),
     message: $('lesson-teacher-message'), title: $('lesson-set-title'), exercises: $('lesson-exercises'),
     summary: $('lesson-summary'), printSummary: $('lesson-print-summary'), worksheet: $('worksheet'),
+    own: $('lesson-own'), fromWriter: $('lesson-from-writer'),
   }, {
     catalog, language, glyphs: catalog.homeGlyphs, busy, store: stored,
     check(e) {
@@ -165,21 +182,18 @@ function openLesson() {
       $('explain').scrollIntoView({ block: 'nearest' });
     },
     randomSeed: () => crypto.getRandomValues(new Uint32Array(1))[0],
-  }));
-  room.catch((error) => announce($('lesson-problem'), language.say('lessonLoadFailed',
-    { reason: String(error?.message ?? error) })));
-  loaded.set('lesson', room);
-  return room;
-}
-lessonPanel.addEventListener('toggle', () => {
-  if (lessonPanel.open && !missing) openLesson();
-});
+    writerRows: () => (Array.isArray(storedRows.get()?.rows) ? storedRows.get().rows : []),
+  });
+  lesson.markBusy(busy());
+  return lesson;
+}, $('lesson-problem'));
+whenOpened($('lesson-open-panel'), openLesson);
 const followLink = () => {
-  if (missing || !/^#lesson=/.test(location.hash)) return;
-  lessonPanel.open = true;
-  openLesson().then((room) => {
-    room.follow();
-    lessonPanel.scrollIntoView({ block: 'start' });
+  if (!/^#lesson=/.test(location.hash)) return;
+  $('lesson-open-panel').open = true;
+  openLesson().then((lesson) => {
+    lesson.follow();
+    $('lesson-open-panel').scrollIntoView({ block: 'start' });
   });
 };
 addEventListener('hashchange', followLink);
@@ -187,8 +201,7 @@ followLink();
 
 consolePanel.onRunning((run) => {
   folderPanel.markBusy(run !== null);
-  writer.markBusy(run !== null);
-  loaded.get('lesson')?.then((room) => room.markBusy(run !== null));
+  for (const made of loaded.values()) made.then((opened) => opened.markBusy(run !== null));
 });
 consolePanel.onShown((taught) => teacher.show(taught));
 consolePanel.onJump((line, where) => teacher.jumpTo(line, where));
@@ -200,8 +213,6 @@ teacher.onRewrite(({ selection, offset, bytes, explained }) => {
   if (done === 'written') consolePanel.runSelection(selection);
   else if (done === 'changed') teacher.stale(file);
 });
-writer.onRun((selection) => consolePanel.runSelection(selection));
-
 window.mostrabyteOutput = () => consolePanel.output();
 // Chooses the item at a line and column as a click does; returns the
 // milliseconds that choosing and explaining took.

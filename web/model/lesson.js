@@ -82,16 +82,23 @@ function selectionFor(catalog, section) {
   return catalog.selections.filter(fits).at(-1).number;
 }
 
+// The types that an exercise's values can be of: those that a section
+// reads.
+export const OWN_TYPES = Object.keys(SECTION_OF);
+// The most bytes of a teacher's own exercise.
+export const OWN_BYTES = 64;
+
 // Exercise n of a set: { n, kind, step, type, text, bytes, section,
 // selection } where text is the C constant(s) written (for print, two or
-// three of them, the file's values) and section the one whose items are
-// the answer.
-function exercise(catalog, next, n, kind, step) {
+// three of them, the file's values; own, the teacher's values, where they
+// are the teacher's: then step is 'own') and section the one whose items
+// are the answer.
+function exercise(catalog, next, n, kind, step, own = null) {
   const values = kind === 'print' ? whole(next, 2, 3) : 1;
-  const [type, first] = MAKERS[step](next);
+  const [type, first] = own ? [own.type, own.text] : MAKERS[step](next);
   const texts = [first];
   // (the file's values all of one type)
-  while (texts.length < values) {
+  while (!own && texts.length < values) {
     const [other, text] = MAKERS[step](next);
     if (other === type) texts.push(text);
   }
@@ -105,14 +112,25 @@ function exercise(catalog, next, n, kind, step) {
 }
 
 // A set of exercises: { seed, exercises }, count of them, the kinds and the
-// steps in turn.
-export function makeSet({ kinds, steps, count }, seed, catalog = sampleCatalog) {
+// steps in turn; then one of each of the teacher's own values (own: [{ type,
+// text }]), the kinds going on in turn.
+export function makeSet({ kinds, steps, count, own = [] }, seed, catalog = sampleCatalog) {
   const next = seededRandom(seed);
   const exercises = [];
-  for (let n = 1; n <= count; n++) {
-    exercises.push(exercise(catalog, next, n, kinds[(n - 1) % kinds.length], steps[(n - 1) % steps.length]));
+  for (let n = 1; n <= count + own.length; n++) {
+    exercises.push(exercise(catalog, next, n, kinds[(n - 1) % kinds.length], n > count ? 'own' : steps[(n - 1) % steps.length],
+      own[n - 1 - count]));
   }
   return { seed, exercises };
+}
+
+// A teacher's own exercise, a type and its values as C constants: whether
+// it makes one (values that read whole, of a type that a section reads,
+// of OWN_BYTES at most).
+export function ownFits({ type, text }) {
+  if (!OWN_TYPES.includes(type) || typeof text !== 'string' || !text.trim()) return false;
+  const read = readRow({ type, text });
+  return !read.error && read.bytes.length > 0 && read.bytes.length <= OWN_BYTES;
 }
 
 // --- A set in a link ------------------------------------------------------
@@ -125,9 +143,12 @@ export const LINK_LIMIT = 2000;
 // A seed as it is shown and typed: base 36, of a 32-bit number.
 export const seedText = (seed) => (seed >>> 0).toString(36);
 
-// The fragment of a link to a set: #lesson=1&k=…&s=…&n=…[&seed=…].
-export function setFragment({ kinds, steps, count }, seed = null) {
-  const fields = [['lesson', '1'], ['k', kinds.join(',')], ['s', steps.join(',')], ['n', String(count)]];
+// The fragment of a link to a set: #lesson=1&k=…&s=…&n=…[&x=…][&seed=…],
+// an x for each of the teacher's own exercises (its type, a colon, its
+// values).
+export function setFragment({ kinds, steps, count, own = [] }, seed = null) {
+  const fields = [['lesson', '1'], ['k', kinds.join(',')], ['s', steps.join(',')], ['n', String(count)],
+    ...own.map(({ type, text }) => ['x', encodeURIComponent(`${type}:${text}`)])];
   if (seed !== null) fields.push(['seed', seedText(seed)]);
   return `#${fields.map(([key, value]) => `${key}=${value}`).join('&')}`;
 }
@@ -145,26 +166,40 @@ export function setLink(address, set, seed = null) {
 // it names one wrongly.
 export function readFragment(fragment) {
   const fields = new Map();
+  const own = [];
+  const wrong = (field) => ({ error: { key: 'lessonLinkWrong', params: { field } } });
   for (const part of fragment.replace(/^#/, '').split('&')) {
     const at = part.indexOf('=');
-    if (at > 0) fields.set(part.slice(0, at), decodeURIComponent(part.slice(at + 1)));
+    if (at <= 0) continue;
+    let value;
+    try {
+      value = decodeURIComponent(part.slice(at + 1));
+    } catch {
+      value = '\0'; // (a % that begins no character: a value that no field takes)
+    }
+    if (part.slice(0, at) === 'x') own.push(value);
+    else fields.set(part.slice(0, at), value);
   }
   if (!fields.has('lesson')) return null;
-  const wrong = (field) => ({ error: { key: 'lessonLinkWrong', params: { field } } });
   if (fields.get('lesson') !== '1') return wrong('lesson');
   const kinds = (fields.get('k') ?? '').split(',');
   if (!kinds.every((kind) => KINDS.includes(kind))) return wrong('k');
   const steps = (fields.get('s') ?? '').split(',');
   if (!steps.every((step) => STEPS.includes(step))) return wrong('s');
   const count = Number(fields.get('n'));
-  if (!Number.isInteger(count) || count < 1 || count > COUNT_LIMIT) return wrong('n');
+  if (!Number.isInteger(count) || count < (own.length ? 0 : 1) || count > COUNT_LIMIT) return wrong('n');
+  const owned = own.map((entry) => {
+    const at = entry.indexOf(':');
+    return { type: entry.slice(0, at), text: entry.slice(at + 1) };
+  });
+  if (owned.length > COUNT_LIMIT || !owned.every(ownFits)) return wrong('x');
   let seed = null;
   if (fields.has('seed')) {
     const text = fields.get('seed');
     seed = /^[0-9a-z]{1,7}$/.test(text) ? Number.parseInt(text, 36) : NaN;
     if (!(seed >= 0 && seed < 2 ** 32)) return wrong('seed');
   }
-  return { set: { kinds, steps, count }, seed };
+  return { set: { kinds, steps, count, ...(owned.length ? { own: owned } : {}) }, seed };
 }
 
 // --- The answer, from the program's own output -------------------------

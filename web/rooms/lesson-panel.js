@@ -4,8 +4,8 @@
 // Mostrabyte on its file in the console; its progress kept in the browser,
 // per set. For the teacher: the set's link, a worksheet to print (its key
 // on a page of its own) and a Moodle quiz, their answers the program's own.
-import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, questionText, quotedOf, readFragment, sectionPlaces,
-  seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
+import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, OWN_BYTES, OWN_TYPES, ownFits, questionText, quotedOf,
+  readFragment, sectionPlaces, seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
 import { announce, button, copyText, download, paragraph } from './dom.js';
 
 // The set of a page opened without a link: every kind and step, in turn.
@@ -33,9 +33,10 @@ function latin1(bytes) {
 // on it in the console, resolving { status, stdout } or { error } (null
 // where another program runs); answerOf(e): the same run aside, unseen,
 // resolving its standard output's bytes; explain(line, column): the item of
-// the console's output there explained; randomSeed(): a new seed.
+// the console's output there explained; randomSeed(): a new seed;
+// writerRows(): the writer's rows as kept ([{ type, text }]).
 export function createLessonPanel(elements, { catalog, language, glyphs, busy, store, check, answerOf, explain,
-  randomSeed }) {
+  randomSeed, writerRows }) {
   const say = (key, params) => language.say(key, params);
   const { body, kinds, steps, count, seed: seedField, link, exercises: list, summary } = elements;
   // The set shown: { set, seed, linked (the seed its link gives, or null),
@@ -121,7 +122,35 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
     for (const [name, box] of boxes.steps) box.checked = shown.set.steps.includes(name);
     count.value = String(shown.set.count);
     seedField.value = shown.linked === null ? '' : seedText(shown.linked);
+    elements.own.value = (shown.set.own ?? []).map(({ type, text }) => `${type} ${text}`).join('\n');
   }
+
+  // The teacher's own exercises, one a line ("short -2, 300"): { own }, or
+  // { wrong } the number of the first line that makes none.
+  const TYPE_FIRST = new RegExp(`^(${[...OWN_TYPES].sort((a, b) => b.length - a.length).join('|')})\\s+(.+)$`);
+  function ownOf(text) {
+    const own = [];
+    const lines = text.split('\n');
+    for (let n = 0; n < lines.length; n++) {
+      if (!lines[n].trim()) continue;
+      const [, type, values] = lines[n].trim().match(TYPE_FIRST) ?? [];
+      if (!type || !ownFits({ type, text: values })) return { wrong: n + 1 };
+      own.push({ type, text: values });
+    }
+    return { own };
+  }
+
+  elements.fromWriter.addEventListener('click', () => {
+    const rows = writerRows().filter((row) => OWN_TYPES.includes(row.type) && ownFits(row));
+    if (!rows.length) {
+      teacherSays(say('lessonNoWriterRows'));
+      return;
+    }
+    const lines = rows.map(({ type, text }) => `${type} ${text}`);
+    elements.own.value = [elements.own.value.trim(), ...lines].filter(Boolean).join('\n');
+    teacherSays('');
+    elements.own.focus();
+  });
 
   function showLink() {
     const made = setLink(location.href, shown.set, shown.linked);
@@ -131,19 +160,24 @@ export function createLessonPanel(elements, { catalog, language, glyphs, busy, s
 
   elements.make.addEventListener('submit', (event) => {
     event.preventDefault();
+    const { own, wrong: ownWrong } = ownOf(elements.own.value);
     const set = {
       kinds: KINDS.filter((name) => boxes.kinds.get(name).checked),
       steps: STEPS.filter((name) => boxes.steps.get(name).checked),
-      count: Number(count.value),
+      count: count.value.trim() === '' ? NaN : Number(count.value),
+      ...(own?.length ? { own } : {}),
     };
     const seedTyped = seedField.value.trim().toLowerCase();
+    const fewest = own?.length ? 0 : 1;
     const wrong = !set.kinds.length ? ['lessonNoKind', boxes.kinds.get(KINDS[0])]
       : !set.steps.length ? ['lessonNoStep', boxes.steps.get(STEPS[0])]
-        : !(Number.isInteger(set.count) && set.count >= 1 && set.count <= COUNT_LIMIT) ? ['lessonCountWrong', count]
-          : seedTyped && (!/^[0-9a-z]{1,7}$/.test(seedTyped) || Number.parseInt(seedTyped, 36) >= 2 ** 32)
-            ? ['lessonSeedWrong', seedField] : null;
+        : !(Number.isInteger(set.count) && set.count >= fewest && set.count <= COUNT_LIMIT) ? ['lessonCountWrong', count]
+          : ownWrong ? ['lessonOwnWrong', elements.own]
+            : own.length > COUNT_LIMIT ? ['lessonCountWrong', elements.own]
+              : seedTyped && (!/^[0-9a-z]{1,7}$/.test(seedTyped) || Number.parseInt(seedTyped, 36) >= 2 ** 32)
+                ? ['lessonSeedWrong', seedField] : null;
     if (wrong) {
-      teacherSays(say(wrong[0], { limit: COUNT_LIMIT }));
+      teacherSays(say(wrong[0], { limit: wrong[0] === 'lessonOwnWrong' ? OWN_BYTES : COUNT_LIMIT, n: ownWrong }));
       wrong[1].focus();
       return;
     }

@@ -3,3 +3,4 @@
 // each one's script compressed, and puts another loader in this one's place
 // that inflates it on first use (see build.mjs).
 export const loadLesson = () => import('./lesson-panel.js');
+export const loadWriter = () => import('./writer-panel.js');

@@ -728,12 +728,14 @@ export function createWriterPanel(elements, { catalog, folder, language, busy, s
 
   folder.onChange(refreshFiles);
   language.onChange(showLanguage);
-  // Drawn when it is first opened.
-  elements.details.addEventListener('toggle', () => {
+  // Drawn when it is opened, as it is where it was opened to load it.
+  const shownOpen = () => {
     if (!elements.details.open) return;
     start();
     elements.body.hidden = false;
-  });
+  };
+  elements.details.addEventListener('toggle', shownOpen);
+  queueMicrotask(shownOpen);
   function start() {
     if (started) return;
     started = true;

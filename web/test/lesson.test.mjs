@@ -61,9 +61,27 @@ test('a set in a link, and links that name one wrongly', () => {
   for (const [fragment, field] of [['#lesson=2&k=print&s=negative&n=1', 'lesson'], ['#lesson=1&k=guess&s=negative&n=1', 'k'],
     ['#lesson=1&k=print&s=negative,soon&n=1', 's'], ['#lesson=1&k=print&s=negative&n=0', 'n'],
     ['#lesson=1&k=print&s=negative&n=51', 'n'], ['#lesson=1&k=print&s=negative&n=2.5', 'n'],
-    ['#lesson=1&k=print&s=negative&n=1&seed=zzzzzzz', 'seed'], ['#lesson=1&k=print&s=negative&n=1&seed=A1', 'seed']]) {
+    ['#lesson=1&k=print&s=negative&n=1&seed=zzzzzzz', 'seed'], ['#lesson=1&k=print&s=negative&n=1&seed=A1', 'seed'],
+    ['#lesson=1&k=print&s=negative&n=1&seed=%ZZ', 'seed'],
+    // (a teacher's own exercise: a type that a section reads, values
+    // that read whole, 64 bytes at most)
+    ['#lesson=1&k=bytes&s=negative&n=0&x=long%3A1', 'x'], ['#lesson=1&k=bytes&s=negative&n=0&x=short%3A99999', 'x'],
+    ['#lesson=1&k=bytes&s=negative&n=0&x=short%3A', 'x'], ['#lesson=1&k=bytes&s=negative&n=0&x=short', 'x'],
+    ['#lesson=1&k=bytes&s=negative&n=0&x=%ZZ', 'x'], [`#lesson=1&k=bytes&s=negative&n=0&x=int%3A${'1,'.repeat(16)}1`, 'x']]) {
     assert.deepEqual(readFragment(fragment), { error: { key: 'lessonLinkWrong', params: { field } } }, fragment);
   }
+  // the teacher's own values, after the others, in the kinds' turn
+  const own = { kinds: ['bytes', 'value'], steps: ['negative'], count: 1,
+    own: [{ type: 'short', text: '-2, 300' }, { type: 'char', text: "'A', ';', '&'" }] };
+  assert.equal(setFragment(own, 5), '#lesson=1&k=bytes,value&s=negative&n=1&x=short%3A-2%2C%20300' +
+    '&x=char%3A\'A\'%2C%20\'%3B\'%2C%20\'%26\'&seed=5');
+  assert.deepEqual(readFragment(setFragment(own, 5)), { set: own, seed: 5 });
+  assert.deepEqual(readFragment(setFragment({ ...own, count: 0 })).set.count, 0);
+  const made = makeSet(own, 5).exercises;
+  assert.deepEqual(made.slice(1).map(({ kind, step, type, text, bytes, section }) => [kind, step, type, text, [...bytes], section]),
+    [['value', 'own', 'short', '-2, 300', [0xfe, 0xff, 0x2c, 0x01], 'SHORT'],
+      ['bytes', 'own', 'char', "'A', ';', '&'", [0x41, 0x3b, 0x26], 'HEX']]);
+  assert.equal(made[0].step, 'negative');
   assert.deepEqual(setLink('file:///home/me/mostrabyte.html#old', set, 5),
     { link: `file:///home/me/mostrabyte.html${setFragment(set, 5)}` });
   const far = `https://example.org/${'a'.repeat(2000)}/mostrabyte.html`;
