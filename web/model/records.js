@@ -5,6 +5,7 @@
 // array of them). What differs between targets is the size of long and
 // the alignment of double and long long inside a struct; and the order of
 // a value's bytes.
+import { readRow, readScalar, typeOf } from './writer.js';
 
 // The targets that the project builds for, the course's machine first.
 // long double is left out: its size differs even between compilers for one
@@ -61,4 +62,397 @@ export function layout(fields, targetName) {
   const size = Math.ceil(offset / align) * align;
   if (size > offset) padding.push({ offset, size: size - offset });
   return { size, align, fields: placed, padding };
+}
+
+// --- A struct as C declares it ----------------------------------------------
+
+// The words of the scalar types, and each spelling that C takes for one
+// of them.
+const TYPE_WORDS = new Set(['signed', 'unsigned', 'char', 'short', 'int', 'long', 'float', 'double', '_Bool']);
+function scalarNamed(words) {
+  let name = words.join(' ').replace(/^signed (short|long long|long|int)/, '$1').replace(/^(unsigned |)(short|long long|long) int$/, '$1$2');
+  if (name === 'signed') name = 'int';
+  if (name === 'unsigned') name = 'unsigned int';
+  return SCALARS.includes(name) ? name : null;
+}
+// The most fields, elements of an array, structs within structs.
+export const FIELDS_LIMIT = 64;
+export const COUNT_LIMIT = 1024;
+const DEPTH_LIMIT = 4;
+
+// A struct declared in C ("struct student { char name[10]; short age; };"):
+// { name, fields } as layout takes them (a nested struct's own tag is left
+// out: only its fields count), or { error: { at, key, params } }. Comments
+// are spaces, as in C.
+export function parseStruct(text) {
+  let at = 0;
+  const fault = (key, params = {}) => ({ fault: { at, key, params } });
+  function skip() {
+    for (;;) {
+      while (at < text.length && /\s/.test(text[at])) at++;
+      if (text.startsWith('/*', at)) {
+        const end = text.indexOf('*/', at + 2);
+        if (end < 0) throw fault('recordUnclosedComment');
+        at = end + 2;
+      } else if (text.startsWith('//', at)) {
+        const end = text.indexOf('\n', at);
+        at = end < 0 ? text.length : end;
+      } else {
+        return;
+      }
+    }
+  }
+  function word() {
+    skip();
+    const found = /^[A-Za-z_]\w*/.exec(text.slice(at, at + 64));
+    return found ? found[0] : null;
+  }
+  function expect(what) {
+    skip();
+    if (!text.startsWith(what, at)) throw fault('recordExpected', { what });
+    at += what.length;
+  }
+  function body(depth) {
+    if (depth > DEPTH_LIMIT) throw fault('recordTooDeep', { limit: DEPTH_LIMIT });
+    expect('{');
+    const fields = [];
+    for (;;) {
+      skip();
+      if (text[at] === '}') break;
+      member(depth, fields);
+    }
+    if (!fields.length) throw fault('recordNoFields');
+    at += 1;
+    return fields;
+  }
+  // One member's declaration: its type, then one or more names (double
+  // re, im;), each one's field.
+  function member(depth, fields) {
+    const start = at;
+    let type;
+    if (word() === 'struct') {
+      at += 'struct'.length;
+      const tag = word();
+      if (tag) at += tag.length;
+      type = { fields: body(depth + 1) };
+    } else {
+      const words = [];
+      for (let next = word(); next && TYPE_WORDS.has(next); next = word()) {
+        words.push(next);
+        at += next.length;
+      }
+      type = scalarNamed(words);
+      if (!type) {
+        const named = words.length ? words.join(' ') : word();
+        at = start;
+        skip();
+        throw named ? fault('recordNoType', { type: named }) : fault('recordExpected', { what: 'type' });
+      }
+    }
+    for (;;) {
+      skip();
+      const name = word();
+      if (!name || TYPE_WORDS.has(name) || name === 'struct') throw fault('recordExpected', { what: 'name' });
+      if (fields.some((field) => field.name === name)) throw fault('recordSameName', { name });
+      if (fields.length === FIELDS_LIMIT) throw fault('recordTooManyFields', { limit: FIELDS_LIMIT });
+      at += name.length;
+      skip();
+      let count;
+      if (text[at] === '[') {
+        at += 1;
+        skip();
+        const digits = /^[0-9]+/.exec(text.slice(at, at + 12))?.[0];
+        count = digits && Number(digits);
+        if (!(count >= 1 && count <= COUNT_LIMIT)) throw fault('recordCount', { limit: COUNT_LIMIT });
+        at += digits.length;
+        expect(']');
+      }
+      fields.push({ name, type, ...(count ? { count } : {}) });
+      skip();
+      if (text[at] !== ',') break;
+      at += 1;
+    }
+    expect(';');
+  }
+  try {
+    if (word() !== 'struct') throw fault('recordExpected', { what: 'struct' });
+    at += 'struct'.length;
+    const name = word();
+    if (name) at += name.length;
+    const fields = body(0);
+    skip();
+    if (text[at] === ';') at += 1;
+    skip();
+    if (at < text.length) throw fault('recordAfter');
+    return { name: name ?? null, fields };
+  } catch (thrown) {
+    if (thrown.fault) return { error: thrown.fault };
+    throw thrown;
+  }
+}
+
+// --- Records of values ------------------------------------------------------
+
+// The most records of a row.
+export const RECORDS_LIMIT = 256;
+
+// An initializer as C writes one: { at, text } for a value, { at, items }
+// for a list in braces; the records are a list of them, separated by
+// commas (a comma may end each list).
+function readInitializers(text) {
+  let at = 0;
+  const fault = (key, params = {}) => ({ fault: { at, key, params } });
+  const skip = () => {
+    while (at < text.length && /\s/.test(text[at])) at++;
+  };
+  function list(close) {
+    const items = [];
+    for (;;) {
+      skip();
+      if (close && text[at] === close) return items;
+      if (!close && at === text.length && items.length) return items;
+      items.push(item());
+      skip();
+      if (text[at] === ',') {
+        at += 1;
+      } else if ((close && text[at] !== close) || (!close && at < text.length)) {
+        throw fault('recordExpected', { what: close ? `, ${close}` : ',' });
+      }
+    }
+  }
+  function item() {
+    skip();
+    const start = at;
+    if (text[at] === '{') {
+      at += 1;
+      const items = list('}');
+      at += 1;
+      return { at: start, items };
+    }
+    // (a value ends at a comma or a brace outside its quotes)
+    while (at < text.length && !',{}'.includes(text[at])) {
+      if (text[at] === '"' || text[at] === "'") {
+        const quote = text[at];
+        const opened = at;
+        for (at += 1; at < text.length && text[at] !== quote; at += text[at] === '\\' ? 2 : 1);
+        if (at >= text.length) {
+          at = opened; // (the fault is the quote never closed)
+          throw fault(quote === '"' ? 'writerUnclosedString' : 'writerUnclosedChar');
+        }
+      }
+      at += 1;
+    }
+    const value = text.slice(start, at).trimEnd();
+    if (!value) throw fault('writerEmptyValue');
+    return { at: start, text: value };
+  }
+  try {
+    return { items: list(null) };
+  } catch (thrown) {
+    if (thrown.fault) return { error: thrown.fault };
+    throw thrown;
+  }
+}
+
+// The type that a value of a scalar is read as, on a target.
+function readAs(type, target) {
+  if (type === 'long' || type === 'long long') {
+    const bits = BigInt((type === 'long' ? target.long : 8) * 8);
+    return { name: type, size: Number(bits / 8n), min: -(1n << (bits - 1n)), max: (1n << (bits - 1n)) - 1n };
+  }
+  if (type === 'unsigned long' || type === 'unsigned long long') {
+    const bits = BigInt((type === 'unsigned long' ? target.long : 8) * 8);
+    return { name: type, size: Number(bits / 8n), min: 0n, max: (1n << bits) - 1n };
+  }
+  return typeOf(type);
+}
+const isChar = (type) => type === 'char' || type === 'signed char' || type === 'unsigned char';
+
+// A constant of 64 bits as C takes it without a warning: a decimal past
+// long long's range with a u (an unsigned type), long long's least as an
+// expression (9223372036854775808 is no signed constant).
+function wideConstant(type, read) {
+  if (read.bytes.length !== 8 || type === 'double' || !/^[+-]?[0-9]/.test(read.constant) || /^[+-]?0[xX]/.test(read.constant)) {
+    return read.constant;
+  }
+  const bits = read.bytes.reduceRight((value, byte) => (value << 8n) | BigInt(byte), 0n);
+  const value = type.startsWith('unsigned') ? bits : BigInt.asIntN(64, bits);
+  if (value === -(1n << 63n)) return '(-9223372036854775807 - 1)';
+  if (value > (1n << 63n) - 1n && !/[uU]/.test(read.constant)) return `${value}u`;
+  return read.constant;
+}
+
+// A _Bool's value: 0 or 1, as C converts a number to it (0 for a zero of
+// either sign, 1 for any other).
+function boolValue(text) {
+  const integer = readScalar(readAs('long long', { long: 8 }), text);
+  const read = integer.error ? readScalar(typeOf('double'), text) : integer;
+  if (read.error) return read;
+  const zero = read.bytes.every((byte, i) => byte === 0 || (!integer.error ? false : i === 7 && byte === 0x80));
+  return { bytes: Uint8Array.of(zero ? 0 : 1), constant: read.constant };
+}
+
+// Records of a struct's fields, typed as C initializers ("{ "Ada", 20 },
+// { "Bob", 19 }"), laid out as target lays them out: { count, size, bytes,
+// layout, assignments } where bytes are fwrite's of the array (its padding
+// zero, as the program below makes it) and assignments what the program
+// sets, [{ place: '[0].name', constant } or { place, string, length }]; or
+// { error: { at, key, params } }. Initializers fewer than the fields or
+// the elements leave them zero, as in C; more are refused.
+export function readRecords(fields, text, targetName) {
+  const target = TARGET.get(targetName);
+  const laid = layout(fields, targetName);
+  const initializers = readInitializers(text);
+  if (initializers.error) return initializers;
+  const records = initializers.items;
+  if (records.length > RECORDS_LIMIT) return { error: { at: records[RECORDS_LIMIT].at, key: 'recordTooMany', params: { limit: RECORDS_LIMIT } } };
+  const bytes = new Uint8Array(laid.size * records.length);
+  const assignments = [];
+  const fault = (at, key, params = {}) => ({ fault: { at, key, params } });
+  function scalarInto(type, item, offset, place) {
+    // (a scalar's value may stand in braces of its own)
+    const value = item.items?.length === 1 ? item.items[0] : item;
+    if (!value.text) throw fault(item.at, 'recordScalarList', { place });
+    const read = type === '_Bool' ? boolValue(value.text) : readScalar(readAs(type, target), value.text);
+    if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
+    const own = target.endian === 'big' ? read.bytes.slice().reverse() : read.bytes;
+    bytes.set(own, offset);
+    assignments.push({ place, constant: type === '_Bool' ? (read.bytes[0] ? '1' : '0') : wideConstant(type, read) });
+  }
+  function oneInto(field, item, offset, place) {
+    if (field.layout) structInto(field.layout, item, offset, place);
+    else scalarInto(field.type, item, offset, place);
+  }
+  function structInto(struct, item, base, place) {
+    if (!item.items) throw fault(item.at, 'recordNotList', { place: place || '[ ]' });
+    if (item.items.length > struct.fields.length) {
+      throw fault(item.items[struct.fields.length].at, 'recordTooManyValues', { place, count: struct.fields.length });
+    }
+    struct.fields.forEach((field, i) => {
+      const value = item.items[i];
+      if (!value) return;
+      const offset = base + field.offset;
+      const named = `${place}.${field.name}`;
+      if (!field.array) {
+        oneInto(field, value, offset, named);
+        return;
+      }
+      const one = field.size / field.count;
+      if (isChar(field.type) && value.text?.startsWith('"')) {
+        const read = readRow({ type: 'string', text: value.text });
+        if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
+        // (the terminating zero where there is room for it, as C puts it)
+        if (read.bytes.length - 1 > field.count) throw fault(value.at, 'recordStringTooLong', { place: named, count: field.count });
+        const length = Math.min(read.bytes.length, field.count);
+        bytes.set(read.bytes.subarray(0, length), offset);
+        assignments.push({ place: named, string: value.text, length });
+        return;
+      }
+      if (!value.items) throw fault(value.at, 'recordNotList', { place: named });
+      if (value.items.length > field.count) {
+        throw fault(value.items[field.count].at, 'recordTooManyValues', { place: named, count: field.count });
+      }
+      value.items.forEach((element, k) => oneInto(field, element, offset + k * one, `${named}[${k}]`));
+    });
+  }
+  // (a field is an array where it was declared one, [1] among them)
+  const marked = (struct, declared) => ({ ...struct, fields: struct.fields.map((field, i) => ({ ...field,
+    array: declared[i].count !== undefined,
+    ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
+  const plan = marked(laid, fields);
+  try {
+    records.forEach((record, r) => structInto(plan, record, r * laid.size, `[${r}]`));
+  } catch (thrown) {
+    if (thrown.fault) return { error: thrown.fault };
+    throw thrown;
+  }
+  return { count: records.length, size: laid.size, bytes, layout: laid, assignments };
+}
+
+// --- The C program that writes them -----------------------------------------
+
+const cName = (struct) => `struct ${struct.name ?? 'record'}`;
+
+// The declaration of a struct's fields, indented by depth.
+function declaration(fields, depth) {
+  const pad = '    '.repeat(depth + 1);
+  return fields.flatMap((field) => {
+    const array = field.count !== undefined ? `[${field.count}]` : '';
+    if (typeof field.type === 'string') return [`${pad}${field.type} ${field.name}${array};`];
+    return [`${pad}struct {`, ...declaration(field.type.fields, depth + 1), `${pad}} ${field.name}${array};`];
+  });
+}
+
+// Each field's place, for offsetof: "name", "point.x" (in an array of
+// structs, its first element's: "points[0].x").
+function places(fields, prefix = '') {
+  return fields.flatMap((field) => {
+    const place = `${prefix}${field.name}`;
+    if (typeof field.type === 'string') return [place];
+    return [place, ...places(field.type.fields, `${place}${field.count !== undefined ? '[0]' : ''}.`)];
+  });
+}
+
+// The lines that the program prints: sizeof, then each field's offset, as
+// its compiler lays the struct out (for target: as the page lays it out).
+export function layoutLines(struct, targetName) {
+  const laid = layout(struct.fields, targetName);
+  const offsets = [];
+  const walk = (fields, base) => {
+    for (const field of fields) {
+      offsets.push(base + field.offset);
+      if (field.layout) walk(field.layout.fields, base + field.offset);
+    }
+  };
+  walk(laid.fields, 0);
+  return [`sizeof (${cName(struct)}) = ${laid.size}`,
+    ...places(struct.fields).map((place, i) => `offsetof (${cName(struct)}, ${place}) = ${offsets[i]}`)];
+}
+
+// The C program that writes the records read (readRecords) into the file
+// name: the struct, an array of the records, zeroed whole (padding and all)
+// and then set field by field, and one fwrite of it; first it prints
+// sizeof and each field's offset. say: the page's words, for its comments.
+export function recordProgram(struct, read, name, say) {
+  const type = cName(struct);
+  const quoted = name.replace(/[\\"]/g, (c) => `\\${c}`);
+  const sets = read.assignments.map((a) => (a.string !== undefined ? `    memcpy(r${a.place}, ${a.string}, ${a.length});`
+    : `    r${a.place} = ${a.constant};`));
+  const special = read.assignments.some((a) => /NAN|INFINITY/.test(a.constant ?? ''));
+  return [
+    `/* ${say('programRecords', { name: name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *'), count: read.count })} */`,
+    ...(special ? ['#include <math.h>'] : []),
+    '#include <stddef.h>',
+    '#include <stdio.h>',
+    '#include <string.h>',
+    '',
+    `${type} {`,
+    ...declaration(struct.fields, 0),
+    '};',
+    '',
+    `static ${type} r[${read.count}];`,
+    '',
+    'int main(void)',
+    '{',
+    `    /* ${say('programLayout')} */`,
+    `    printf("sizeof (${type}) = %u\\n", (unsigned) sizeof (${type}));`,
+    ...places(struct.fields).map((place) =>
+      `    printf("offsetof (${type}, ${place}) = %u\\n", (unsigned) offsetof(${type}, ${place}));`),
+    `    /* ${say('programPadding')} */`,
+    '    memset(r, 0, sizeof r);',
+    ...sets,
+    `    FILE *f = fopen("${quoted}", "wb");`,
+    '    if (f == NULL) {',
+    `        perror("${quoted}");`,
+    '        return 1;',
+    '    }',
+    `    size_t written = fwrite(r, sizeof r[0], ${read.count}, f);`,
+    `    if (fclose(f) != 0 || written != ${read.count}) {`,
+    `        perror("${quoted}");`,
+    '        return 1;',
+    '    }',
+    '    return 0;',
+    '}',
+    '',
+  ].join('\n');
 }

@@ -115,6 +115,8 @@ const QUICK_INTEGER = /^[+-]?(?:[1-9][0-9]{0,14}|0[xX][0-9A-Fa-f]{1,12}|0)$/;
 // bytes written into out at offset), or undefined: the exact reader reads
 // it, or says what is wrong.
 function quickInteger(type, text, out, offset) {
+  // (its bytes are those of 32 bits: a record's long long is read exactly)
+  if (type.size > 4) return undefined;
   let number;
   let char = false;
   if (text.length === 3 && text[0] === "'" && text[2] === "'" && text[1] !== '\\' && text[1] !== "'") {
@@ -595,6 +597,24 @@ export function readRow({ type: name, text: typed }) {
     }
   }
   return read;
+}
+
+// One value as C reads it into a scalar of a record's: type is one of
+// TYPES' integers or reals, or an integer type that rows do not have ({
+// name, size, min, max }: a long, a long long); text is the value alone.
+// Gives { bytes, constant } (the value as a C constant, for a program) or
+// an error, at a place in text.
+export function readScalar(type, text) {
+  const integer = type.kind ?? 'integer';
+  const as = type.kind ? type : { ...type, kind: integer, minimum: Number(type.min), maximum: Number(type.max) };
+  const value = text.replace(/\u2212/g, '-');
+  if (!value) return { error: { at: 0, key: 'writerEmptyValue' } };
+  if (value.length > VALUE_LIMIT) return { error: { at: 0, key: 'writerValueTooLong', params: { limit: VALUE_LIMIT } } };
+  const bytes = new Uint8Array(as.size);
+  const read = (as.kind === 'integer' ? integerValue : realValue)(as, value, 0, bytes, 0);
+  if (read.error) return read;
+  read.text = value;
+  return { bytes, constant: cConstant(as, read) };
 }
 
 // The bytes of value i of a row read.

@@ -3,14 +3,18 @@
 // table of structs held to the compilers themselves, as static assertions
 // of C compiled for each target whose compiler this machine has (MinGW's
 // for Windows, GCC's for ARM64 and s390x Linux, Clang's for WebAssembly and
-// 32-bit x86 Linux, the host's for x86-64 Linux).
+// 32-bit x86 Linux, the host's for x86-64 Linux); and the program that the
+// page shows for records of each of a table of structs, built for each
+// target and run there (Wine, qemu-user, Node), printing what the page
+// says of the layout and writing the bytes that the page writes.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { layout, TARGETS } from '../model/records.js';
+import { layout, layoutLines, parseStruct, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { t as text } from '../model/texts.js';
 
 const f = (name, type, count) => ({ name, type, ...(count ? { count } : {}) });
 // Structs of the course: padding before a field, at the end, nested,
@@ -105,5 +109,121 @@ test('every offset and size as the targets\' compilers lay them out', (t) => {
     }
   } finally {
     rmSync(folder, { recursive: true });
+  }
+});
+
+// Structs as a learner declares them, with records of values: padding
+// before a field and at the end, nested, arrays (a string that fills one
+// whole, without its zero), _Bool, long, long long and their limits.
+const RECORDS = [
+  ['struct cd { char c; double d; };', "{ 'A', 1.5 }, { -1, -0.0 }"],
+  ['struct cl { char c; long l; };', '{ 1, -2 }, { 2, 2147483647 }, { 3, -2147483648 }'],
+  ['struct wc { long long w; char c; };', "{ -9223372036854775808, 'z' }, { 9223372036854775807 }"],
+  ['struct complex_float { float re; float im; };', '{ 1.0f, -2.5 }, { 3.14, 1e-45 }'],
+  ['struct complex_double { double re, im; };', '{ 0.1, -1e308 }'],
+  ['struct student { char name[10]; short age; float mark; _Bool passed; };',
+    '{ "Ada", 20, 27.5, 2 }, { "Alessandro", 19, 18, 0.0 }, { "" }'],
+  ['struct shape { char tag; struct { short x; double y; } point; unsigned char flags[3]; };',
+    "{ 'p', { -3, 0.1 }, { 1, 2, 255 } }, { 'q', { 32767 }, { 0x80 } }"],
+  ['struct mixed { _Bool b; unsigned long u; signed char s; unsigned long long ull; int i[2]; };',
+    '{ 1, 4294967295, -128, 18446744073709551615, { -1, 0x7fffffff } }'],
+  ['struct points /* an array of structs */ { struct { int x; int y; } p[2]; long n; };',
+    '{ { { 1, 2 }, { -3, -4 } }, 5 }'],
+];
+
+test('structs declared in C, read back; faults said where they are', () => {
+  assert.deepEqual(parseStruct('struct complex_float { float re; float im; };'),
+    { name: 'complex_float', fields: [{ name: 're', type: 'float' }, { name: 'im', type: 'float' }] });
+  assert.deepEqual(parseStruct('struct { unsigned long int n; signed char s[3], t; long long int w; unsigned u; }').fields
+    .map((field) => [field.name, field.type, field.count]), [['n', 'unsigned long', undefined], ['s', 'signed char', 3],
+    ['t', 'signed char', undefined], ['w', 'long long', undefined], ['u', 'unsigned int', undefined]]);
+  for (const [declared, key, at] of [
+    ['struct s { double re im; };', 'recordExpected', 21], ['struct s { lon n; };', 'recordNoType', 11],
+    ['struct s { int a; int a; };', 'recordSameName', 22], ['struct s { };', 'recordNoFields', 11],
+    ['struct s { char c[0]; };', 'recordCount', 18], ['struct s { int n; }; int x;', 'recordAfter', 21],
+    ['struct s { int n; /* }; ', 'recordUnclosedComment', 18], ['int n;', 'recordExpected', 0],
+    ['struct s { int struct; };', 'recordExpected', 15]]) {
+    const { error } = parseStruct(declared);
+    assert.deepEqual([error?.key, error?.at], [key, at], declared);
+  }
+  const { fields } = parseStruct('struct s { char name[4]; long n; struct { short x; } p; };');
+  for (const [values, key, at] of [['{ "Abcde" }', 'recordStringTooLong', 2], ['{ "Ab", 1, 2 }', 'recordNotList', 11],
+    ['{ "Ab", 1, { 2, 3 } }', 'recordTooManyValues', 16], ['{ "Ab", 1, { 2 }, 4 }', 'recordTooManyValues', 18],
+    ['{ "Ab", 2147483648 }', 'writerOutOfRange', 8], ['{ "Ab", { 1, 2 } }', 'recordScalarList', 8],
+    ['{ "Ab" } { "Cd" }', 'recordExpected', 9], ['{ "Ab, 1 }', 'writerUnclosedString', 2]]) {
+    const { error } = readRecords(fields, values, 'i686-windows');
+    assert.deepEqual([error?.key, error?.at], [key, at], values);
+  }
+  // 2147483648 is a long of 64-bit Linux: 8 bytes, after the char array's
+  // 4 and 4 of padding
+  const wide = readRecords(fields, '{ "Ab", 2147483648, { -1 } }', 'x86_64-linux');
+  assert.deepEqual([...wide.bytes], [0x41, 0x62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0, 0xff, 0xff, 0, 0, 0, 0, 0, 0]);
+  // and on s390x, each value's bytes the other way
+  assert.deepEqual([...readRecords(fields, '{ "Ab", 2147483648, { -2 } }', 's390x-linux').bytes],
+    [0x41, 0x62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0xff, 0xfe, 0, 0, 0, 0, 0, 0]);
+});
+
+// How each target's programs are built and run here: [target, compile
+// (command and options), run (the command before the program)], for those
+// whose compiler and runner this machine has.
+function runners(wine) {
+  const found = (command) => spawnSync('sh', ['-c', `command -v ${command}`]).status === 0;
+  const m32 = spawnSync('gcc', ['-m32', '-print-file-name=libc.so'], { encoding: 'utf8' }).stdout?.trim();
+  const table = [
+    ['i686-windows', ['i686-w64-mingw32-gcc'], wine], ['x86_64-windows', ['x86_64-w64-mingw32-gcc'], wine],
+    ['x86_64-linux', ['cc'], []], ['aarch64-linux', ['aarch64-linux-gnu-gcc'], ['qemu-aarch64', '-L', '/usr/aarch64-linux-gnu']],
+    ['s390x-linux', ['s390x-linux-gnu-gcc'], ['qemu-s390x', '-L', '/usr/s390x-linux-gnu']],
+    ['wasm32-wasi', ['clang', '--target=wasm32-wasi'],
+      [process.execPath, '--no-warnings', new URL('../../tests/wasi-run.mjs', import.meta.url).pathname]],
+    // (gcc -m32, where gcc-multilib is there: its libc is a path of its own)
+    ['i686-linux', ['gcc', '-m32'], m32 && m32 !== 'libc.so' ? [] : null],
+  ];
+  return table.filter(([, [command], run]) => run && found(command) && (!run.length || found(run[0])));
+}
+
+test('the page\'s program for records, built for each target and run there: its layout and its bytes', (t) => {
+  const folder = mkdtempSync(join(tmpdir(), 'records-run-'));
+  // (one Wine server for all the Windows programs, started apart from
+  // this test's output, which it would otherwise hold open)
+  const wineEnvironment = { ...process.env, WINEPREFIX: join(folder, 'wine'), WINEDEBUG: '-all' };
+  const wine = spawnSync('sh', ['-c', 'command -v wine']).status === 0 ? ['wine'] : null;
+  const found = runners(wine);
+  // (in CI, on an x86-64 machine, which runs them all, none may be missing)
+  if (process.env.CI && process.arch === 'x64') {
+    assert.deepEqual(found.map(([target]) => target), TARGETS.map((target) => target.name));
+  }
+  if (!found.length) t.skip('no compiler and runner here');
+  const say = (key, params) => text('en', key, params);
+  try {
+    if (wine && found.some(([, , run]) => run === wine)) {
+      spawnSync('wineserver', ['-p'], { env: wineEnvironment, stdio: 'ignore', timeout: 30000 });
+      spawnSync('wineboot', ['-i'], { env: wineEnvironment, stdio: 'ignore', timeout: 300000 });
+    }
+    for (const [declared, values] of RECORDS) {
+      const struct = parseStruct(declared);
+      assert.ok(!struct.error, `${declared}: ${JSON.stringify(struct.error)}`);
+      for (const [target, compile, run] of found) {
+        const what = `${target}: ${declared} ${values}`;
+        const read = readRecords(struct.fields, values, target);
+        assert.ok(!read.error, `${what}: ${JSON.stringify(read.error)}`);
+        const source = join(folder, 'records.c');
+        writeFileSync(source, recordProgram(struct, read, 'records.dat', say));
+        const program = join(folder, target === 'wasm32-wasi' ? 'records.wasm' : 'records.exe');
+        const [command, ...options] = compile;
+        const built = spawnSync(command, [...options, '-std=c11', '-Wall', '-Wextra', '-pedantic', '-Werror', source,
+          '-o', program], { encoding: 'utf8' });
+        assert.equal(built.status, 0, `${what}: ${built.stderr}`);
+        rmSync(join(folder, 'records.dat'), { force: true });
+        const ran = spawnSync(run[0] ?? program, [...run.slice(1), ...(run.length ? [program] : [])],
+          { cwd: folder, encoding: 'utf8', env: run === wine ? wineEnvironment : process.env, timeout: 120000 });
+        assert.equal(ran.status, 0, `${what}: ${ran.stderr}`);
+        assert.deepEqual(ran.stdout.replace(/\r\n/g, '\n').trimEnd().split('\n'), layoutLines(struct, target), what);
+        assert.ok(existsSync(join(folder, 'records.dat')), what);
+        assert.deepEqual([...readFileSync(join(folder, 'records.dat'))], [...read.bytes], what);
+      }
+    }
+  } finally {
+    if (wine) spawnSync('wineserver', ['-k'], { env: wineEnvironment, stdio: 'ignore', timeout: 30000 });
+    rmSync(folder, { recursive: true, force: true });
   }
 });
