@@ -55,19 +55,22 @@ const keysIn = async (paths) => {
   for (const path of paths) {
     for (const [, word] of (await readFile(path, 'utf8')).matchAll(/['"`](\w+)['"`]/g)) words.add(word);
   }
-  return new Set(Object.keys(TEXTS.en).filter((key) => words.has(key)));
+  // (t() says a count of one with the key's One text, where it has one)
+  return new Set(Object.keys(TEXTS.en).filter((key) => words.has(key) || (key.endsWith('One') && words.has(key.slice(0, -3)))));
 };
 const textsOf = (keys) => Object.fromEntries(Object.entries(TEXTS).map(([code, table]) =>
   [code, Object.fromEntries(Object.entries(table).filter(([key]) => keys.has(key)))]));
 // The page's script with the loader in on-demand.js's place, and the table
-// of texts without those that the rooms carry.
-const plugins = (loader, carriedKeys) => [{
+// of texts with those that the page's own modules name (a room carries
+// those that it alone names; those that no module of the page names, of a
+// part still to come, are left out).
+const plugins = (loader, textsOwn) => [{
   name: 'on-demand',
   setup(build) {
     build.onResolve({ filter: /(on-demand|texts)\.js$/ }, (args) => {
       const path = resolve(args.resolveDir, args.path);
       if (path === onDemandPath) return { path, namespace: 'on-demand' };
-      if (path === textsPath && carriedKeys) return { path, namespace: 'texts' };
+      if (path === textsPath && textsOwn) return { path, namespace: 'texts' };
       return undefined;
     });
     build.onLoad({ filter: /.*/, namespace: 'on-demand' }, () => ({ contents: loader, resolveDir: join(here, 'rooms') }));
@@ -75,8 +78,7 @@ const plugins = (loader, carriedKeys) => [{
       const source = await readFile(textsPath, 'utf8');
       const table = /^export const TEXTS = \{$.*?^\};$/ms;
       if (!table.test(source)) throw new Error('texts.js: no table of texts');
-      const kept = new Set(Object.keys(TEXTS.en).filter((key) => !carriedKeys.has(key)));
-      return { contents: source.replace(table, () => `export const TEXTS = ${JSON.stringify(textsOf(kept))};`),
+      return { contents: source.replace(table, () => `export const TEXTS = ${JSON.stringify(textsOf(pageKeys))};`),
         resolveDir: dirname(textsPath) };
     });
   },
@@ -84,7 +86,7 @@ const plugins = (loader, carriedKeys) => [{
 const { inputs: pageInputs } = await bundle('main.js', 'esm', {
   plugins: plugins(Object.keys(ON_DEMAND).map((name) => `export const ${name} = null;`).join('\n'), null),
 });
-const pageKeys = await keysIn([...pageInputs.filter((path) => path.endsWith('.js') && path !== textsPath),
+const pageKeys = await keysIn([...pageInputs.filter((path) => /\.(js|json)$/.test(path) && path !== textsPath),
   join(here, 'index.html')]);
 const shared = new Set();
 const rooms = [];
@@ -114,7 +116,6 @@ for (const [name, entry] of Object.entries(ON_DEMAND)) {
   const { text } = await built(`mostrabyteLoaded(mostrabyteRoom, ${JSON.stringify(textsOf(keys))});`);
   rooms.push({ name, id: basename(entry), text, keys });
 }
-const carriedKeys = new Set(rooms.flatMap(({ keys }) => [...keys]));
 const loader = [`import { runCarried } from './carried.js';`].concat(
   [...shared].map((path, i) => `import * as m${i} from ${JSON.stringify(path)};`),
   `const shared = { ${[...shared].map((path, i) => `${JSON.stringify(path.slice(here.length))}: m${i}`).join(', ')} };`,
@@ -124,7 +125,7 @@ const loader = [`import { runCarried } from './carried.js';`].concat(
     return loaded.get(${JSON.stringify(id)});
   };`),
 ).join('\n');
-const { text: script } = await bundle('main.js', 'esm', { plugins: plugins(loader, carriedKeys) });
+const { text: script } = await bundle('main.js', 'esm', { plugins: plugins(loader, true) });
 const { text: worker } = await bundle('worker/worker.js', 'iife');
 const { text: starter } = await bundle('worker/start.js', 'iife');
 // (zopfli's gzip streams, where the build names it: some 5% smaller than

@@ -163,14 +163,7 @@ async function answerAside(e) {
   return bytesOf(answer.stdout, 0, answer.stdout.size);
 }
 const openLesson = () => room('lesson', loadLesson, ({ createLessonPanel }) => {
-  const lesson = createLessonPanel({
-    body: $('lesson-body'), problem: $('lesson-problem'), make: $('lesson-make'), kinds: $('lesson-kinds'),
-    steps: $('lesson-steps'), count: $('lesson-count'), seed: $('lesson-seed'), link: $('lesson-link'),
-    copyLink: $('lesson-copy-link'), worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'),
-    message: $('lesson-teacher-message'), title: $('lesson-set-title'), exercises: $('lesson-exercises'),
-    summary: $('lesson-summary'), printSummary: $('lesson-print-summary'), worksheet: $('worksheet'),
-    own: $('lesson-own'), fromWriter: $('lesson-from-writer'),
-  }, {
+  const lesson = createLessonPanel({ body: $('lesson-body'), problem: $('lesson-problem'), worksheet: $('worksheet') }, {
     catalog, language, glyphs: catalog.homeGlyphs, busy, store: stored,
     check(e) {
       folder.put(fileOf(e.selection), e.bytes);

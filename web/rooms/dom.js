@@ -1,5 +1,5 @@
 // The page's DOM one-liners, shared by its rooms: a button, a paragraph, a
-// notice that hides when empty, a download, the clipboard.
+// notice that hides when empty, a room's markup, a download, the clipboard.
 
 // A button of text (and an accessible name, where it needs one beside its
 // text) that calls onClick.
@@ -23,6 +23,18 @@ export function paragraph(text, className) {
 export function announce(element, text) {
   element.textContent = text;
   element.hidden = !text;
+}
+
+// A room's own markup, drawn into container: markup is the room's own
+// constant, never outside input; its texts are the page's, in the page's
+// language (say), as applyTexts puts them into the page.
+export function drawMarkup(container, markup, say) {
+  container.innerHTML = markup;
+  for (const element of container.querySelectorAll('[data-text]')) element.textContent = say(element.dataset.text);
+  for (const element of container.querySelectorAll('[data-html]')) element.innerHTML = say(element.dataset.html);
+  for (const element of container.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', say(element.dataset.label));
+  }
 }
 
 // A file name that may break after _ and . alone, never inside a word.

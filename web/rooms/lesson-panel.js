@@ -6,7 +6,50 @@
 // on a page of its own) and a Moodle quiz, their answers the program's own.
 import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, OWN_BYTES, OWN_TYPES, ownFits, questionText, quotedOf,
   readFragment, sectionPlaces, seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
-import { announce, button, copyText, download, paragraph } from './dom.js';
+import { announce, button, copyText, download, drawMarkup, paragraph } from './dom.js';
+
+// The room's own elements, drawn when it is first opened.
+const MARKUP = `
+<p class="hint" data-html="lessonIntro"></p>
+<details id="lesson-teacher" class="lesson-teacher">
+  <summary data-text="lessonTeacher"></summary>
+  <form id="lesson-make" novalidate>
+    <fieldset><legend data-text="lessonKinds"></legend><div id="lesson-kinds" class="choices"></div></fieldset>
+    <fieldset><legend data-text="lessonSteps"></legend><div id="lesson-steps" class="choices"></div></fieldset>
+    <div class="command-row">
+      <label for="lesson-count" data-text="lessonCount"></label>
+      <input id="lesson-count" type="number" min="1" max="50" step="1" value="8" inputmode="numeric">
+      <label for="lesson-seed" data-text="lessonSeed"></label>
+      <input id="lesson-seed" type="text" autocomplete="off" spellcheck="false" maxlength="7" size="8"
+             aria-describedby="lesson-seed-hint">
+      <span class="hint" id="lesson-seed-hint" data-text="lessonSeedHint"></span>
+    </div>
+    <div class="lesson-own">
+      <label for="lesson-own" data-text="lessonOwn"></label>
+      <span class="hint" id="lesson-own-hint" data-text="lessonOwnHint"></span>
+      <textarea id="lesson-own" rows="3" spellcheck="false" aria-describedby="lesson-own-hint"></textarea>
+      <button type="button" id="lesson-from-writer" data-text="lessonFromWriter"></button>
+    </div>
+    <button type="submit" id="lesson-make-button" data-text="lessonMake"></button>
+  </form>
+  <div class="command-row">
+    <label for="lesson-link" data-text="lessonLink"></label>
+    <input id="lesson-link" type="text" readonly spellcheck="false">
+    <button type="button" id="lesson-copy-link" data-text="lessonCopyLink"></button>
+  </div>
+  <div class="command-row">
+    <button type="button" id="lesson-worksheet" data-text="lessonWorksheet"></button>
+    <button type="button" id="lesson-moodle" data-text="lessonMoodle"></button>
+  </div>
+  <p id="lesson-teacher-message" class="notice" role="status" hidden></p>
+</details>
+<h3 id="lesson-set-title"></h3>
+<ol id="lesson-exercises" class="lesson-exercises"></ol>
+<p id="lesson-summary" class="lesson-summary" role="status"></p>
+<div class="command-row">
+  <button type="button" id="lesson-print-summary" data-text="lessonPrintSummary"></button>
+</div>
+`;
 
 // The set of a page opened without a link: every kind and step, in turn.
 const PRACTICE = { kinds: KINDS, steps: STEPS, count: 8 };
@@ -26,7 +69,8 @@ function latin1(bytes) {
   return text;
 }
 
-// elements: the room's own, by name (see main.js). catalog: the selections;
+// elements: where the room is drawn (body), its problem's paragraph and the
+// page's worksheet (see main.js). catalog: the selections;
 // language: the page's; glyphs: the home console's; busy(): whether a
 // program runs; store: { get(key), set(key, value) }, values kept between
 // visits; check(e): exercise e's file put in the folder and Mostrabyte run
@@ -35,9 +79,18 @@ function latin1(bytes) {
 // resolving its standard output's bytes; explain(line, column): the item of
 // the console's output there explained; randomSeed(): a new seed;
 // writerRows(): the writer's rows as kept ([{ type, text }]).
-export function createLessonPanel(elements, { catalog, language, glyphs, busy, store, check, answerOf, explain,
-  randomSeed, writerRows }) {
+export function createLessonPanel({ body: room, problem, worksheet }, { catalog, language, glyphs, busy, store, check,
+  answerOf, explain, randomSeed, writerRows }) {
   const say = (key, params) => language.say(key, params);
+  drawMarkup(room, MARKUP, say);
+  const $ = (id) => room.querySelector(`#${id}`);
+  const elements = {
+    body: room, problem, worksheet, make: $('lesson-make'), kinds: $('lesson-kinds'), steps: $('lesson-steps'),
+    count: $('lesson-count'), seed: $('lesson-seed'), link: $('lesson-link'), copyLink: $('lesson-copy-link'),
+    worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'), message: $('lesson-teacher-message'),
+    title: $('lesson-set-title'), exercises: $('lesson-exercises'), summary: $('lesson-summary'),
+    printSummary: $('lesson-print-summary'), own: $('lesson-own'), fromWriter: $('lesson-from-writer'),
+  };
   const { body, kinds, steps, count, seed: seedField, link, exercises: list, summary } = elements;
   // The set shown: { set, seed, linked (the seed its link gives, or null),
   // made (its exercises), progress: n -> { tries, first, right, typed } }.
