@@ -9,7 +9,7 @@
 //
 // NODE_MODULES is the folder where npm ci put the page's packages.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { readFile, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
@@ -40,13 +40,14 @@ async function bundle(entry, format, more = {}) {
   return { text: built.outputFiles[0].text.trim(), inputs: inputs.map((path) => resolve(path)) };
 }
 
-// The rooms loaded on first use (rooms/on-demand.js): each goes in as its
-// own script, compressed, with the texts that it alone names, and
+// The rooms loaded on first use (rooms/on-demand.js): each goes in as a
+// script of its own, compressed, with the texts that it alone names, and
 // rooms/carried.js runs it. What it shares with the page's script (the
 // models, the texts) it takes from the page's, through
 // globalThis.mostrabyteShared; it hands its exports and its texts to
 // globalThis.mostrabyteLoaded.
-const ON_DEMAND = { loadLesson: 'rooms/lesson-panel.js', loadWriter: 'rooms/writer-panel.js' };
+const ON_DEMAND = { loadLesson: 'rooms/lesson-panel.js', loadWriter: 'rooms/writer-panel.js',
+  loadRecords: 'rooms/records-panel.js' };
 const onDemandPath = join(here, 'rooms/on-demand.js');
 const textsPath = join(here, 'model/texts.js');
 const { TEXTS } = await import(pathToFileURL(textsPath).href);
@@ -114,7 +115,11 @@ for (const [name, entry] of Object.entries(ON_DEMAND)) {
   own.push(...inputs.filter((path) => path.endsWith('.js') && !pageInputs.includes(path)));
   const keys = new Set([...await keysIn(own)].filter((key) => !pageKeys.has(key)));
   const { text } = await built(`mostrabyteLoaded(mostrabyteRoom, ${JSON.stringify(textsOf(keys))});`);
-  rooms.push({ name, id: basename(entry), text, keys });
+  // (its style, where it has one of its own: rooms/NAME.css)
+  const cssPath = join(here, entry.replace(/\.js$/, '.css'));
+  const style = existsSync(cssPath)
+    ? (await esbuild.transform(await readFile(cssPath, 'utf8'), { loader: 'css', minify: true })).code.trim() : '';
+  rooms.push({ name, id: basename(entry), text, style, keys });
 }
 const loader = [`import { runCarried } from './carried.js';`].concat(
   [...shared].map((path, i) => `import * as m${i} from ${JSON.stringify(path)};`),
@@ -168,18 +173,19 @@ replace('<link rel="stylesheet" href="style.css">', `<style>${style.trim()}</sty
 // The security policy lets run only the page's own scripts and style, by
 // their hashes: the module, the worker's starter, the worker's script
 // where a browser without workers runs it on the page, and the rooms
-// loaded on first use.
+// loaded on first use, with their style.
 const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
 replace("script-src 'self'",
   `script-src ${[script, starter, worker, ...rooms.map(({ text }) => text)].map(hash).join(' ')}`);
-replace("style-src 'self'", `style-src ${hash(style.trim())}`);
+replace("style-src 'self'", `style-src ${[style.trim(), ...rooms.map((room) => room.style).filter(Boolean)].map(hash).join(' ')}`);
 // The carried texts and the starter go in the head, so that the worker starts
 // before the body is read.
 // The rooms loaded on first use after the starter: the worker starts
-// before they are read.
+// before they are read. They go in compressed together (as JSON, a room's
+// script by its name), which makes them smaller than each alone.
+const carriedRooms = JSON.stringify(Object.fromEntries(rooms.map(({ id, text, style }) => [id, { script: text, style }])));
 replace('<script src="start.js"></script>', [...embedded, `<script>${starter}</script>`,
-  ...rooms.map(({ id, text }) => `<script type="text/plain" id="${id}">${packed(Buffer.from(text))}</script>`)]
-  .join('\n'));
+  `<script type="text/plain" id="rooms.json">${packed(Buffer.from(carriedRooms))}</script>`].join('\n'));
 replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);
 await writeFile(output, page);
 console.log(`${output}: ${page.length} bytes`);

@@ -1,14 +1,14 @@
 // The page: a console over one current folder, the teacher that explains
 // what the console shows, and the writer that makes a file value by value.
 // This file makes each room with its elements and joins them by their
-// events; the rooms know nothing of each other. The writer and the lesson
-// are loaded when first opened (rooms/on-demand.js).
+// events; the rooms know nothing of each other. The writer, the records
+// and the lesson are loaded when first opened (rooms/on-demand.js).
 //
-//   console.onRunning → the folder's, the writer's, the lesson's controls unavailable
+//   console.onRunning → the folder's and the later rooms' controls unavailable
 //   console.onShown   → teacher.show
 //   console.onJump    → teacher.jumpTo
 //   teacher.onRewrite → folderPanel.patch, then console.runSelection
-//   writer.onRun      → console.runSelection
+//   writer.onRun, records.onRun → console.runSelection
 //   the lesson        → its file into the folder, console.runSelection;
 //                       an item explained by teacher.chooseAt
 //   folder.onChange   → the folder's table, the writer's files (each its own)
@@ -36,7 +36,7 @@ import { applyTexts, chooseLanguage, createLanguage, PROGRAM_LOCALES } from './m
 import { createConsole } from './rooms/console-panel.js';
 import { announce } from './rooms/dom.js';
 import { createFolderPanel } from './rooms/folder-panel.js';
-import { loadLesson, loadWriter } from './rooms/on-demand.js';
+import { loadLesson, loadRecords, loadWriter } from './rooms/on-demand.js';
 import { createOutputView } from './rooms/output-view.js';
 import { createTeacher } from './rooms/teach.js';
 import { carriedPrograms, createPrograms, missingFeature } from './worker/programs.js';
@@ -119,8 +119,9 @@ const stored = {
 const WRITER_KEY = 'mostrabyte-writer';
 const storedRows = { get: () => stored.get(WRITER_KEY), set: (kept) => stored.set(WRITER_KEY, kept) };
 
-// The writer and the lesson: each loaded when it is first opened (the
-// lesson also where the page is opened at a link to a set), and made once.
+// The writer, the records and the lesson: each loaded when it is first
+// opened (the lesson also where the page is opened at a link to a set),
+// and made once.
 const loaded = new Map(); // a room's name -> its room, once asked for
 function room(name, load, make, problem) {
   if (!loaded.has(name)) {
@@ -135,17 +136,22 @@ const whenOpened = (details, open) => details.addEventListener('toggle', () => d
 const openWriter = () => room('writer', loadWriter, ({ createWriterPanel }) => {
   const writer = createWriterPanel({
     section: document.querySelector('.writer'), details: $('writer-open-panel'), body: $('writer-body'),
-    name: $('writer-name'), reader: $('writer-reader'), source: $('writer-source'),
-    sourceType: $('writer-source-type'), open: $('writer-open'), openButton: $('writer-open-button'),
-    list: $('writer-rows'), add: $('writer-add'), bytesView: $('writer-bytes'), bits: $('writer-bits'),
-    put: $('writer-put'), run: $('writer-run'), message: $('writer-message'), program: $('writer-program'),
-    programPanel: $('writer-program-panel'), copy: $('writer-copy'),
   }, { catalog, folder, language, busy, store: storedRows });
   writer.onRun((selection) => consolePanel.runSelection(selection));
   writer.markBusy(busy());
   return writer;
 }, $('writer-problem'));
 whenOpened($('writer-open-panel'), openWriter);
+
+const RECORDS_KEY = 'mostrabyte-records';
+const openRecords = () => room('records', loadRecords, ({ createRecordsPanel }) => {
+  const records = createRecordsPanel({ body: $('records-body') }, { catalog, folder, language, busy,
+    store: { get: () => stored.get(RECORDS_KEY), set: (kept) => stored.set(RECORDS_KEY, kept) } });
+  records.onRun((selection) => consolePanel.runSelection(selection));
+  records.markBusy(busy());
+  return records;
+}, $('records-load-problem'));
+whenOpened($('records-open-panel'), openRecords);
 
 // An exercise is checked in the console, on its file put in the folder;
 // its answers for the teacher come from the programs run aside, by a worker

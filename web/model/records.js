@@ -456,3 +456,30 @@ export function recordProgram(struct, read, name, say) {
     '',
   ].join('\n');
 }
+
+// What a target's layout of a struct differs in from the course's
+// machine's: { size, courseSize, same (every offset and the size alike),
+// reasons: [{ key, params }] }, the reasons among 'LongIs' (long's size,
+// where the struct has a long), 'WideAlign' (double and long long aligned
+// otherwise inside a struct, where it has one) and 'BigEndian' (each
+// value's bytes the other way round).
+export function differences(fields, targetName) {
+  const course = TARGETS[0];
+  const target = TARGET.get(targetName);
+  const types = new Set();
+  const walk = (list) => list.forEach((field) => (typeof field.type === 'string' ? types.add(field.type) : walk(field.type.fields)));
+  walk(fields);
+  const reasons = [];
+  if (target.long !== course.long && (types.has('long') || types.has('unsigned long'))) {
+    reasons.push({ key: 'LongIs', params: { size: target.long, course: course.long } });
+  }
+  if (target.wide !== course.wide && ['double', 'long long', 'unsigned long long'].some((type) => types.has(type))) {
+    reasons.push({ key: 'WideAlign', params: { align: target.wide, course: course.wide } });
+  }
+  if (target.endian !== course.endian) reasons.push({ key: 'BigEndian', params: {} });
+  const here = layoutLines({ fields }, targetName);
+  const there = layoutLines({ fields }, course.name);
+  const same = here.every((line, i) => line === there[i]);
+  return { size: layout(fields, targetName).size, courseSize: layout(fields, course.name).size, same,
+    reasons: same ? reasons.filter((reason) => reason.key === 'BigEndian') : reasons };
+}

@@ -1,7 +1,9 @@
 // A room that the page as built carries compressed, run on its first use
 // (build.mjs puts a loader that calls this one in the place of
-// on-demand.js). Its script is inflated from the text of its element, then
-// run as one of the page's scripts, whose hash the security policy holds.
+// on-demand.js). The rooms' scripts are inflated together from the text of
+// one element, the first time one is wanted; a room's style goes into the
+// page, and its script is run as one of the page's scripts (the security
+// policy holds the hashes of both).
 // It takes the modules it shares with the page's script from shared (so
 // that those are in the page once, and are the same modules), and hands
 // over its exports and its texts, which join the page's table.
@@ -20,9 +22,18 @@ async function inflated(base64) {
   return new Response(inflater.readable).text();
 }
 
-// The exports of the room carried as the element of that id.
+// The rooms' scripts, by name, once inflated.
+let carried = null;
+
+// The exports of the room carried under that name.
 export async function runCarried(id, shared) {
-  const text = await inflated(document.getElementById(id).textContent);
+  carried ??= inflated(document.getElementById('rooms.json').textContent).then(JSON.parse);
+  const { script: text, style } = (await carried)[id];
+  if (style) {
+    const element = document.createElement('style');
+    element.textContent = style;
+    document.head.append(element);
+  }
   let room = null;
   globalThis.mostrabyteShared = shared;
   globalThis.mostrabyteLoaded = (exports, texts) => {

@@ -8,7 +8,41 @@ import { fields as realFields, unbiased } from '../model/ieee754.js';
 import { cProgram, neighbours, readingFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
   valueText, writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
-import { button, copyText } from './dom.js';
+import { button, copyText, drawMarkup } from './dom.js';
+
+// The room's own elements, drawn when it is first opened.
+const MARKUP = `
+<p class="hint" data-text="writerIntro"></p>
+<div class="command-row">
+  <label for="writer-name" data-text="writerFile"></label>
+  <select id="writer-name"></select>
+  <span class="hint" id="writer-reader"></span>
+</div>
+<form class="command-row" id="writer-open">
+  <label for="writer-source" data-text="writerSource"></label>
+  <select id="writer-source"></select>
+  <label for="writer-source-type" data-text="writerAs"></label>
+  <select id="writer-source-type"></select>
+  <button type="submit" id="writer-open-button" data-text="writerOpen"></button>
+</form>
+<ol id="writer-rows" class="writer-rows"></ol>
+<div class="command-row">
+  <button type="button" id="writer-add" data-text="writerAdd"></button>
+</div>
+<h3 id="writer-bytes-title" data-text="writerBytes"></h3>
+<pre id="writer-bytes" class="writer-bytes" role="region" aria-labelledby="writer-bytes-title" tabindex="0"></pre>
+<div id="writer-bits" class="bits" hidden></div>
+<div class="command-row">
+  <button type="button" id="writer-put" class="run" data-text="writerPut" data-label="writerPutLabel"></button>
+  <button type="button" id="writer-run" class="run" disabled></button>
+</div>
+<p id="writer-message" class="notice" role="status" hidden></p>
+<details class="writer-program" id="writer-program-panel">
+  <summary data-text="writerProgram"></summary>
+  <pre id="writer-program" class="program"></pre>
+  <button type="button" id="writer-copy" data-text="writerCopy"></button>
+</details>
+`;
 
 const LINE = 16; // bytes to a line of the file's bytes
 const BLOCK = 64; // lines to a block of them
@@ -22,12 +56,21 @@ const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const KIND_TEXTS = { zero: 'writerKindZero', subnormal: 'writerKindSubnormal', normal: 'writerKindNormal',
   infinity: 'writerKindInfinity', nan: 'writerKindNan' };
 
-// elements: the panel's own, by name (see main.js). catalog: the
+// elements: the writer's section, its details and the body that the room
+// is drawn in (see main.js). catalog: the
 // selections; folder: the page's folder; language: the page's; busy():
 // whether a program runs (nothing is written then); store: where the rows
 // are kept between visits ({ get(), set(kept) }, kept a plain object).
 // Its event: onRun(selection), Mostrabyte to be run on the file written.
-export function createWriterPanel(elements, { catalog, folder, language, busy, store }) {
+export function createWriterPanel({ section, details, body }, { catalog, folder, language, busy, store }) {
+  drawMarkup(body, MARKUP, (key, params) => language.say(key, params));
+  const $ = (id) => body.querySelector(`#writer-${id}`);
+  const elements = {
+    section, details, body, name: $('name'), reader: $('reader'), source: $('source'), sourceType: $('source-type'),
+    open: $('open'), openButton: $('open-button'), list: $('rows'), add: $('add'), bytesView: $('bytes'),
+    bits: $('bits'), put: $('put'), run: $('run'), message: $('message'), program: $('program'),
+    programPanel: $('program-panel'), copy: $('copy'),
+  };
   const { name, reader, source, sourceType, open, list, add, bytesView, bits, put, run, message, program, copy } = elements;
   const { say } = language;
   const runners = [];

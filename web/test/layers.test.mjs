@@ -22,7 +22,8 @@ test('a model imports models alone, and names no DOM', () => {
 });
 
 test('a panel imports no panel, and no room the worker', () => {
-  const panels = ['console-panel.js', 'folder-panel.js', 'lesson-panel.js', 'teach.js', 'writer-panel.js'];
+  const panels = ['console-panel.js', 'folder-panel.js', 'lesson-panel.js', 'records-panel.js', 'teach.js',
+    'writer-panel.js'];
   for (const [name, imports] of modulesOf('rooms')) {
     for (const path of imports) {
       assert.ok(!panels.some((panel) => path.endsWith(`/${panel}`)), `rooms/${name} imports ${path}`);

@@ -1,7 +1,8 @@
 // The built page's security policy: only the page's own inline scripts (its
 // module and the worker's starter), the worker's script (run on the page
 // where there are no workers), the rooms that it loads on first use
-// (carried compressed) and its style run, each by its hash; nothing inline
+// (carried compressed, each with its style) and its style run, each by
+// its hash; nothing inline
 // else, no base, no form target. WEB_PAGE names the built page.
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
@@ -28,14 +29,15 @@ test('scripts and style run by their hashes alone', () => {
   assert.equal(starters.length, 1);
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
-  const rooms = [...page.matchAll(/<script type="text\/plain" id="[\w-]+-panel\.js">([^<]*)<\/script>/g)]
-    .map((m) => gunzipSync(Buffer.from(m[1], 'base64')).toString());
+  const rooms = Object.values(JSON.parse(gunzipSync(Buffer.from(
+    elements('script', ' type="text/plain" id="rooms.json"')[0], 'base64')).toString()));
   assert.ok(rooms.length >= 1);
   assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
-    [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map(hash)].sort());
+    [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map((room) => hash(room.script))].sort());
   const styles = elements('style', '');
   assert.equal(styles.length, 1);
-  assert.deepEqual(directives.get('style-src'), [hash(styles[0])]);
+  assert.deepEqual(directives.get('style-src').sort(),
+    [hash(styles[0]), ...rooms.filter((room) => room.style).map((room) => hash(room.style))].sort());
 });
 
 test('nothing else: no base, no form target, no requests', () => {

@@ -1,0 +1,284 @@
+// The records' room, loaded when it is first opened: a struct declared in
+// C and records of it, laid out as the compiler of the machine chosen lays
+// them out (the course's first): sizeof, each field's offset and size,
+// the padding, and the bytes that fwrite(r, sizeof r[0], n, f) writes, the
+// padding marked; what differs from the course's machine, in one sentence;
+// the C program that writes the same file; and the file put in the folder
+// for Mostrabyte to read.
+import { hexBytes } from '../model/format.js';
+import { differences, layout, parseStruct, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { announce, copyText, drawMarkup } from './dom.js';
+
+const MARKUP = `
+<p class="hint" data-text="recordsIntro"></p>
+<div class="records-texts">
+  <label for="records-declaration" data-text="recordsDeclaration"></label>
+  <textarea id="records-declaration" rows="7" spellcheck="false" autocomplete="off"
+            aria-describedby="records-problem"></textarea>
+  <label for="records-values" data-text="recordsValues"></label>
+  <span class="hint" id="records-values-hint" data-text="recordsValuesHint"></span>
+  <textarea id="records-values" rows="3" spellcheck="false" autocomplete="off"
+            aria-describedby="records-values-hint records-problem"></textarea>
+</div>
+<div class="command-row">
+  <label for="records-target" data-text="recordsTarget"></label>
+  <select id="records-target"></select>
+</div>
+<p id="records-problem" class="problem" hidden></p>
+<p id="records-difference" class="notice" role="status"></p>
+<div class="records-table">
+<table id="records-layout">
+  <caption id="records-sizeof"></caption>
+  <thead><tr><th scope="col" data-text="recordsField"></th><th scope="col" data-text="recordsType"></th>
+    <th scope="col" data-text="recordsOffset"></th><th scope="col" data-text="recordsSize"></th></tr></thead>
+  <tbody></tbody>
+</table>
+</div>
+<h3 id="records-bytes-title" data-text="writerBytes"></h3>
+<pre id="records-bytes" class="writer-bytes" role="region" aria-labelledby="records-bytes-title"
+     aria-describedby="records-padding-note" tabindex="0"></pre>
+<p class="hint" id="records-padding-note" data-text="recordsPaddingNote"></p>
+<div class="command-row">
+  <label for="records-name" data-text="writerFile"></label>
+  <select id="records-name"></select>
+  <button type="button" id="records-put" class="run" data-text="writerPut"></button>
+  <button type="button" id="records-run" class="run" disabled></button>
+</div>
+<p id="records-message" class="notice" role="status" hidden></p>
+<details class="writer-program" id="records-program-panel">
+  <summary data-text="writerProgram"></summary>
+  <pre id="records-program" class="program" lang="en"></pre>
+  <button type="button" id="records-copy" data-text="writerCopy"></button>
+</details>
+`;
+
+const TARGET_TEXTS = { 'i686-windows': 'targetWindows32', 'x86_64-windows': 'targetWindows64',
+  'x86_64-linux': 'targetLinux64', 'aarch64-linux': 'targetArm64', 's390x-linux': 'targetS390x',
+  'wasm32-wasi': 'targetWasm', 'i686-linux': 'targetLinux32' };
+const LINE = 16; // bytes to a line
+const FAULT_CONTEXT = 20; // characters shown on each side of a fault
+const SAMPLE = {
+  declaration: 'struct student {\n    char name[10];\n    short age;\n    long id;\n    double mark;\n};',
+  values: '{ "Ada", 36, 1815, 9.5 }, { "Alan", 41, 1912, 10 }',
+  target: TARGETS[0].name,
+};
+
+// body: where the room is drawn; catalog: the selections; folder: the
+// page's; language: the page's; busy(): whether a program runs; store:
+// where the declaration, the values and the machine are kept ({ get(),
+// set(kept) }). Its event: onRun(selection), Mostrabyte to be run on the
+// file put.
+export function createRecordsPanel({ body }, { catalog, folder, language, busy, store }) {
+  const say = (key, params) => language.say(key, params);
+  drawMarkup(body, MARKUP, say);
+  const $ = (id) => body.querySelector(`#${id}`);
+  const [declaration, values, target, problem, difference, sizeOf, rows, bytesView, name, put, run, message, program,
+    copy] = ['declaration', 'values', 'target', 'problem', 'difference', 'sizeof', 'layout', 'bytes', 'name', 'put', 'run',
+    'message', 'program', 'copy'].map((id) => $(`records-${id}`));
+  const runners = [];
+  // (the files a learner writes first, 14 and 15, then Preparadati's)
+  const selections = [...catalog.selections].sort((a, b) =>
+    (a.writtenBy === 'user' ? 0 : 1) - (b.writtenBy === 'user' ? 0 : 1) || a.number - b.number);
+  const selectionOf = (file) => selections.find((s) => s.file === file);
+
+  const kept = store.get();
+  const start = kept && typeof kept.declaration === 'string' && typeof kept.values === 'string' ? kept : SAMPLE;
+  declaration.value = start.declaration;
+  values.value = start.values;
+  let shown = null; // { struct, read } as drawn last
+  let lastPut = null;
+
+  // A fault, and the text around its place, its character marked.
+  function fault(error, text) {
+    const at = Math.min(error.at, text.length);
+    const mark = document.createElement('mark');
+    mark.textContent = text.slice(at, at + 1) || ' ';
+    const excerpt = document.createElement('code');
+    excerpt.append(text.slice(Math.max(0, at - FAULT_CONTEXT), at), mark, text.slice(at + 1, at + 1 + FAULT_CONTEXT));
+    const params = { ...error.params };
+    if ('what' in params && params.what === 'name') params.what = say('recordsAName');
+    else if ('what' in params && params.what === 'type') params.what = say('recordsAType');
+    else if ('what' in params) params.what = `“${params.what}”`;
+    return [say(error.key, params), document.createElement('br'), excerpt];
+  }
+
+  function draw() {
+    store.set({ declaration: declaration.value, values: values.value, target: target.value });
+    const struct = parseStruct(declaration.value);
+    const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
+    const error = struct.error ?? read.error;
+    declaration.setAttribute('aria-invalid', String(!!struct.error));
+    values.setAttribute('aria-invalid', String(!!read?.error));
+    problem.replaceChildren(...(error ? [say(struct.error ? 'recordsInDeclaration' : 'recordsInValues'), ' ',
+      ...fault(error, struct.error ? declaration.value : values.value)] : []));
+    problem.hidden = !error;
+    shown = error ? null : { struct, read };
+    body.dataset.drawn = error ? 'fault' : target.value;
+    if (struct.error) {
+      rows.tBodies[0].replaceChildren();
+      sizeOf.textContent = '';
+      difference.textContent = '';
+      bytesView.textContent = '';
+      program.textContent = '';
+      return;
+    }
+    drawLayout(struct);
+    drawDifference(struct);
+    if (read.error) {
+      bytesView.textContent = '';
+      program.textContent = '';
+      return;
+    }
+    drawBytes(read);
+    program.textContent = recordProgram(struct, read, name.value, say);
+    program.lang = language.code;
+  }
+
+  // Each field at its offset, nested ones by their place, and the padding
+  // between and after them.
+  function drawLayout(struct) {
+    const laid = layout(struct.fields, target.value);
+    const type = `struct ${struct.name ?? 'record'}`;
+    sizeOf.textContent = say('recordsSizeof', { type, size: laid.size, align: laid.align });
+    const lines = [];
+    const walk = (placed, declared, base, prefix) => {
+      const gaps = new Map(placed.padding?.map((gap) => [gap.offset, gap.size]));
+      placed.fields.forEach((field, i) => {
+        const before = placed.fields[i - 1];
+        const end = before ? before.offset + before.size : 0;
+        if (gaps.has(end) && end < field.offset) lines.push({ padding: true, offset: base + end, size: gaps.get(end) });
+        const array = declared[i].count !== undefined ? `[${declared[i].count}]` : '';
+        lines.push({ place: `${prefix}${field.name}`, type: `${field.layout ? 'struct' : field.type}${array}`,
+          offset: base + field.offset, size: field.size });
+        if (field.layout) walk(field.layout, declared[i].type.fields, base + field.offset, `${prefix}${field.name}${array ? '[0]' : ''}.`);
+      });
+      const last = placed.fields.at(-1);
+      const end = last.offset + last.size;
+      if (gaps.has(end)) lines.push({ padding: true, offset: base + end, size: gaps.get(end) });
+    };
+    walk(laid, struct.fields, 0, '');
+    rows.tBodies[0].replaceChildren(...lines.map((line) => {
+      const row = document.createElement('tr');
+      if (line.padding) row.className = 'padding';
+      const cells = line.padding ? [say('recordsPadding'), '', line.offset, line.size] : [line.place, line.type, line.offset, line.size];
+      row.append(...cells.map((text, k) => {
+        const cell = document.createElement(k ? 'td' : 'th');
+        if (!k) cell.scope = 'row';
+        cell.textContent = String(text);
+        return cell;
+      }));
+      return row;
+    }));
+  }
+
+  // What differs from the course's machine, in one sentence.
+  const REASON_TEXTS = { LongIs: 'recordsLongIs', WideAlign: 'recordsWideAlign', BigEndian: 'recordsBigEndian' };
+  function drawDifference(struct) {
+    const machine = say(TARGET_TEXTS[target.value]);
+    const { size, courseSize, same, reasons } = differences(struct.fields, target.value);
+    const why = reasons.map((reason) => say(REASON_TEXTS[reason.key], reason.params)).join('; ');
+    difference.textContent = target.value === TARGETS[0].name ? say('recordsCourse', { size })
+      : !same ? say(size !== courseSize ? 'recordsDiffer' : 'recordsOtherwise', { machine, size, course: courseSize, why })
+        : say(reasons.length ? 'recordsSameBig' : 'recordsSame', { machine, size, why });
+  }
+
+  // The file's bytes, a record a block, the padding marked.
+  function drawBytes(read) {
+    const padded = new Set();
+    const mark = (placed, base) => {
+      for (const gap of placed.padding) for (let k = 0; k < gap.size; k++) padded.add(base + gap.offset + k);
+      for (const field of placed.fields) {
+        if (!field.layout) continue;
+        for (let k = 0; k < field.count; k++) mark(field.layout, base + field.offset + k * field.layout.size);
+      }
+    };
+    for (let r = 0; r < read.count; r++) mark(read.layout, r * read.size);
+    const lines = [];
+    for (let r = 0; r < read.count; r++) {
+      lines.push(document.createTextNode(`r[${r}]\n`));
+      for (let at = r * read.size; at < (r + 1) * read.size; at += LINE) {
+        const end = Math.min(at + LINE, (r + 1) * read.size);
+        lines.push(document.createTextNode(`${at.toString(16).toUpperCase().padStart(4, '0')} `));
+        for (let k = at; k < end; k++) {
+          const byte = hexBytes(read.bytes.subarray(k, k + 1));
+          if (padded.has(k)) {
+            const pad = document.createElement('span');
+            pad.className = 'pad';
+            pad.textContent = byte;
+            lines.push(' ', pad);
+          } else {
+            lines.push(` ${byte}`);
+          }
+        }
+        lines.push('\n');
+      }
+    }
+    lines.push(say('recordsInAll', { count: read.bytes.length, records: read.count, size: read.size }));
+    bytesView.replaceChildren(...lines);
+  }
+
+  function tell(text) {
+    announce(message, text);
+  }
+
+  const changed = () => {
+    if (lastPut) lastPut = null;
+    run.disabled = true;
+    draw();
+  };
+  declaration.addEventListener('input', changed);
+  values.addEventListener('input', changed);
+  target.addEventListener('change', changed);
+  name.addEventListener('change', () => {
+    showRun();
+    if (shown) program.textContent = recordProgram(shown.struct, shown.read, name.value, say);
+  });
+
+  put.addEventListener('click', () => {
+    if (busy()) return;
+    if (!shown) {
+      tell(say('recordsNotWritten'));
+      (problem.textContent && declaration.getAttribute('aria-invalid') === 'true' ? declaration : values).focus();
+      return;
+    }
+    folder.put(name.value, shown.read.bytes);
+    lastPut = name.value;
+    tell(say('writerPutDone', { name: name.value, count: shown.read.bytes.length }));
+    run.disabled = false;
+  });
+  run.addEventListener('click', () => {
+    if (busy()) return;
+    const selection = selectionOf(lastPut ?? name.value);
+    if (selection) for (const runner of runners) runner(selection.number);
+  });
+  copy.addEventListener('click', async () => {
+    tell(say(await copyText(program.textContent) ? 'writerCopied' : 'writerCopyRefused'));
+  });
+
+  function showRun() {
+    run.textContent = say('writerRun', { n: selectionOf(name.value)?.number ?? '' });
+  }
+  function showLanguage() {
+    const wasName = name.value || selections[0].file;
+    name.replaceChildren(...selections.map((s) => new Option(`${s.file} (${s.number})`, s.file)));
+    name.value = wasName;
+    const wasTarget = target.value || (TARGET_TEXTS[start.target] ? start.target : TARGETS[0].name);
+    target.replaceChildren(...TARGETS.map((t) => new Option(say(TARGET_TEXTS[t.name]), t.name)));
+    target.value = wasTarget;
+    showRun();
+    draw();
+  }
+  language.onChange(showLanguage);
+  showLanguage();
+  body.hidden = false;
+
+  return {
+    onRun: (listener) => runners.push(listener),
+    markBusy(on) {
+      for (const control of [put, run]) {
+        if (on) control.setAttribute('aria-disabled', 'true');
+        else control.removeAttribute('aria-disabled');
+      }
+    },
+  };
+}
