@@ -1503,6 +1503,71 @@ const CASES = {
     assert.match(await page.text('#writer-rows li:first-child .problem'), /^Non è un intero scritto come in C .*: l'errore è qui\./);
   },
 
+  // Records: the struct of the room's example laid out as on the course's
+  // machine (its offsets, its padding, its bytes, written down here by
+  // hand from the ABIs), the file put in the folder and read by
+  // Mostrabyte, the machine switched and the difference said; a fault.
+  async records(page) {
+    await page.click('#records-open-panel > summary');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'i686-windows');
+    const table = () => page.evaluate(() => [...document.querySelectorAll('#records-layout tbody tr')]
+      .map((row) => [...row.cells].map((cell) => cell.textContent)));
+    assert.equal(await page.text('#records-sizeof'), 'sizeof (struct student) = 32, a multiple of its alignment, 8');
+    assert.deepEqual(await table(), [['name', 'char[10]', '0', '10'], ['(padding)', '', '10', '2'], ['id', 'long', '12', '4'],
+      ['age', 'short', '16', '2'], ['(padding)', '', '18', '6'], ['mark', 'double', '24', '8']]);
+    assert.equal(await page.text('#records-difference'), 'On the course\'s machine, 32-bit Windows, this record is 32 bytes.');
+    const record0 = '41 64 61 00 00 00 00 00 00 00 00 00 17 07 00 00 24 00 00 00 00 00 00 00 00 00 00 00 00 00 23 40';
+    const record1 = '41 6C 61 6E 00 00 00 00 00 00 00 00 78 07 00 00 29 00 00 00 00 00 00 00 00 00 00 00 00 00 24 40';
+    const bytes = await page.evaluate(() => ({ text: document.getElementById('records-bytes').textContent,
+      padding: [...document.querySelectorAll('#records-bytes .pad')].map((pad) => Number(pad.dataset.at)) }));
+    const shown = bytes.text.split('\n').filter((line) => /^[0-9A-F]{4} /.test(line))
+      .map((line) => line.replace(/^[0-9A-F]{4} +/, '')).join(' ');
+    assert.equal(shown, `${record0} ${record1}`);
+    assert.deepEqual(bytes.padding, [10, 11, 18, 19, 20, 21, 22, 23, 42, 43, 50, 51, 52, 53, 54, 55]);
+    assert.match(bytes.text, /\n64 bytes in all: 2 records of 32\.$/);
+    assert.match(await page.text('#records-program'), /memset\(r, 0, sizeof r\);[\s\S]*memcpy\(r\[0\]\.name, "Ada", 4\);[\s\S]*r\[1\]\.id = 1912;[\s\S]*fwrite\(r, sizeof r\[0\], 2, f\)/);
+    // into the folder, and through Mostrabyte
+    await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
+    await page.click('#records-put');
+    await page.waitFor(() => document.getElementById('records-message').textContent !== '');
+    assert.equal(await page.text('#records-message'), 'File_NI_NegInt.dat is in the folder: 64 bytes.');
+    await press(page, '#records-run', 'Mostrabyte 15');
+    const dump = await panel(page).stdout();
+    const hex = dump.slice(dump.indexOf('- HEX dump'), dump.indexOf('\n---', dump.indexOf('- HEX dump')));
+    assert.equal([...hex.matchAll(/\[([0-9A-F]{2})\]/g)].map((m) => m[1]).join(' '), `${record0} ${record1}`);
+    // other machines
+    for (const [machine, said, size] of [
+      ['x86_64-linux', 'On x86-64 Linux this record is 40 bytes, not 32: long is 8 bytes, not 4.', 40],
+      ['i686-linux', 'On 32-bit x86 Linux this record is 28 bytes, not 32: double and long long are aligned at 4 inside a ' +
+        'struct, not at 8.', 28],
+      ['s390x-linux', 'On s390x Linux this record is 40 bytes, not 32: long is 8 bytes, not 4; each value\'s bytes go the ' +
+        'other way round (big-endian).', 40],
+      ['wasm32-wasi', 'On WebAssembly (wasm32-wasi) this record is laid out as on the course\'s machine: 32 bytes.', 32]]) {
+      await page.choose({ label: 'Laid out as on' }, machine);
+      await page.waitFor((m) => document.getElementById('records-body').dataset.drawn === m, machine);
+      assert.equal(await page.text('#records-difference'), said);
+      assert.match(await page.text('#records-sizeof'), new RegExp(`= ${size},`));
+    }
+    // (s390x: the id, 1815, in 8 bytes from the most significant)
+    await page.choose({ label: 'Laid out as on' }, 's390x-linux');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 's390x-linux');
+    assert.ok((await page.text('#records-bytes')).includes('00 00 00 00 00 00 07 17'));
+    // a fault, said where it is, and nothing written
+    await page.fill({ label: 'The struct, as C declares it' }, 'struct s { lon id; };');
+    await page.waitFor(() => !document.getElementById('records-problem').hidden);
+    assert.match(await page.text('#records-problem'), /^In the struct: lon is not a type of a field here: .*struct s \{ lon id; \};$/);
+    await page.click('#records-put');
+    await page.waitFor(() => document.getElementById('records-message').textContent.startsWith('Nothing'));
+    // kept over a reload, and in Italian
+    await reload(page);
+    await page.click('#records-open-panel > summary');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'fault');
+    assert.equal(await page.evaluate(() => document.getElementById('records-declaration').value), 'struct s { lon id; };');
+    await page.choose('#language', 'it');
+    await page.waitFor(() => document.getElementById('records-title').textContent === 'Record: una struct in un file');
+    assert.match(await page.text('#records-problem'), /^Nella struct: lon non è un tipo di campo ammesso qui/);
+  },
+
   // The lesson: a teacher makes a set and takes its link; a page opened at
   // the link shows the same exercises; one answered wrong (its items
   // marked, one explained), then right; the progress kept over a reload;

@@ -58,8 +58,8 @@ const TARGET_TEXTS = { 'i686-windows': 'targetWindows32', 'x86_64-windows': 'tar
 const LINE = 16; // bytes to a line
 const FAULT_CONTEXT = 20; // characters shown on each side of a fault
 const SAMPLE = {
-  declaration: 'struct student {\n    char name[10];\n    short age;\n    long id;\n    double mark;\n};',
-  values: '{ "Ada", 36, 1815, 9.5 }, { "Alan", 41, 1912, 10 }',
+  declaration: 'struct student {\n    char name[10];\n    long id;\n    short age;\n    double mark;\n};',
+  values: '{ "Ada", 1815, 36, 9.5 }, { "Alan", 1912, 41, 10 }',
   target: TARGETS[0].name,
 };
 
@@ -204,6 +204,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
           if (padded.has(k)) {
             const pad = document.createElement('span');
             pad.className = 'pad';
+            pad.dataset.at = String(k);
             pad.textContent = byte;
             lines.push(' ', pad);
           } else {
