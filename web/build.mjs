@@ -44,7 +44,7 @@ async function bundle(entry, format, more = {}) {
 // script of its own, compressed, with the texts that it alone names, and
 // rooms/carried.js runs it. What it shares with the page's script (the
 // models, the texts) it takes from the page's, through
-// globalThis.mostrabyteShared; it hands its exports and its texts to
+// globalThis.mostrabyteShared; it hands its exports to
 // globalThis.mostrabyteLoaded.
 const ON_DEMAND = { loadLesson: 'rooms/lesson-panel.js', loadWriter: 'rooms/writer-panel.js',
   loadRecords: 'rooms/records-panel.js' };
@@ -75,6 +75,11 @@ const plugins = (loader, textsOwn) => [{
       return undefined;
     });
     build.onLoad({ filter: /.*/, namespace: 'on-demand' }, () => ({ contents: loader, resolveDir: join(here, 'rooms') }));
+    // (the catalog's own description is for its readers: the page leaves it out)
+    build.onLoad({ filter: /catalog\.json$/ }, async ({ path }) => {
+      const { about, ...catalog } = JSON.parse(await readFile(path, 'utf8'));
+      return { contents: JSON.stringify(catalog), loader: 'json' };
+    });
     build.onLoad({ filter: /.*/, namespace: 'texts' }, async () => {
       const source = await readFile(textsPath, 'utf8');
       const table = /^export const TEXTS = \{$.*?^\};$/ms;
@@ -114,7 +119,7 @@ for (const [name, entry] of Object.entries(ON_DEMAND)) {
   const { inputs } = await built('');
   own.push(...inputs.filter((path) => path.endsWith('.js') && !pageInputs.includes(path)));
   const keys = new Set([...await keysIn(own)].filter((key) => !pageKeys.has(key)));
-  const { text } = await built(`mostrabyteLoaded(mostrabyteRoom, ${JSON.stringify(textsOf(keys))});`);
+  const { text } = await built('mostrabyteLoaded(mostrabyteRoom);');
   // (its style, where it has one of its own: rooms/NAME.css)
   const cssPath = join(here, entry.replace(/\.js$/, '.css'));
   const style = existsSync(cssPath)
@@ -181,9 +186,12 @@ replace("style-src 'self'", `style-src ${[style.trim(), ...rooms.map((room) => r
 // The carried texts and the starter go in the head, so that the worker starts
 // before the body is read.
 // The rooms loaded on first use after the starter: the worker starts
-// before they are read. They go in compressed together (as JSON, a room's
-// script by its name), which makes them smaller than each alone.
-const carriedRooms = JSON.stringify(Object.fromEntries(rooms.map(({ id, text, style }) => [id, { script: text, style }])));
+// before they are read. They go in compressed together, as JSON (their
+// texts, then each room's script and style by its name), which makes them
+// smaller than each alone.
+const carriedKeys = new Set(rooms.flatMap(({ keys }) => [...keys]));
+const carriedRooms = JSON.stringify({ texts: textsOf(carriedKeys),
+  rooms: Object.fromEntries(rooms.map(({ id, text, style }) => [id, { script: text, style }])) });
 replace('<script src="start.js"></script>', [...embedded, `<script>${starter}</script>`,
   `<script type="text/plain" id="rooms.json">${packed(Buffer.from(carriedRooms))}</script>`].join('\n'));
 replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);

@@ -6,7 +6,8 @@
 // policy holds the hashes of both).
 // It takes the modules it shares with the page's script from shared (so
 // that those are in the page once, and are the same modules), and hands
-// over its exports and its texts, which join the page's table.
+// over its exports; the rooms' texts, carried beside them, join the page's
+// table when the first of them is wanted.
 import { addTexts } from '../model/texts.js';
 
 // The text of base64 gzip-compressed bytes, inflated by the browser.
@@ -27,7 +28,11 @@ let carried = null;
 
 // The exports of the room carried under that name.
 export async function runCarried(id, shared) {
-  carried ??= inflated(document.getElementById('rooms.json').textContent).then(JSON.parse);
+  carried ??= inflated(document.getElementById('rooms.json').textContent).then((json) => {
+    const { texts, rooms } = JSON.parse(json);
+    addTexts(texts);
+    return rooms;
+  });
   const { script: text, style } = (await carried)[id];
   if (style) {
     const element = document.createElement('style');
@@ -36,8 +41,7 @@ export async function runCarried(id, shared) {
   }
   let room = null;
   globalThis.mostrabyteShared = shared;
-  globalThis.mostrabyteLoaded = (exports, texts) => {
-    addTexts(texts);
+  globalThis.mostrabyteLoaded = (exports) => {
     room = exports;
   };
   const element = document.createElement('script');

@@ -30,7 +30,7 @@ test('scripts and style run by their hashes alone', () => {
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
   const rooms = Object.values(JSON.parse(gunzipSync(Buffer.from(
-    elements('script', ' type="text/plain" id="rooms.json"')[0], 'base64')).toString()));
+    elements('script', ' type="text/plain" id="rooms.json"')[0], 'base64')).toString()).rooms);
   assert.ok(rooms.length >= 1);
   assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
     [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map((room) => hash(room.script))].sort());
