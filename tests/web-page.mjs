@@ -1512,7 +1512,7 @@ const CASES = {
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'i686-windows');
     const table = () => page.evaluate(() => [...document.querySelectorAll('#records-layout tbody tr')]
       .map((row) => [...row.cells].map((cell) => cell.textContent)));
-    assert.equal(await page.text('#records-sizeof'), 'sizeof (struct student) = 32, a multiple of its alignment, 8');
+    assert.equal(await page.text('#records-sizeof'), 'sizeof (struct student) = 32, aligned at 8');
     assert.deepEqual(await table(), [['name', 'char[10]', '0', '10'], ['(padding)', '', '10', '2'], ['id', 'long', '12', '4'],
       ['age', 'short', '16', '2'], ['(padding)', '', '18', '6'], ['mark', 'double', '24', '8']]);
     assert.equal(await page.text('#records-difference'), 'On the course\'s machine, 32-bit Windows, this record is 32 bytes.');
@@ -1548,6 +1548,23 @@ const CASES = {
       assert.equal(await page.text('#records-difference'), said);
       assert.match(await page.text('#records-sizeof'), new RegExp(`= ${size},`));
     }
+    // at a phone's width: nothing wider than the screen but the table and
+    // the bytes, which scroll in their own boxes; every control a target of
+    // 24 pixels at least
+    await page.setViewport(375, 740);
+    const phone = await page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const controls = [...document.querySelectorAll('.records button, .records select, .records textarea, .records summary')]
+        .filter((e) => e.getClientRects().length);
+      const boxes = ['.records-table', '#records-bytes'].map((s) => document.querySelector(s).getBoundingClientRect().right);
+      return { width, page: document.documentElement.scrollWidth,
+        wide: controls.filter((e) => e.getBoundingClientRect().right > width + 1).map((e) => e.id || e.textContent),
+        boxes: boxes.filter((right) => right > width + 1),
+        small: controls.filter((e) => Math.round(e.getBoundingClientRect().height) < 24).map((e) => e.id || e.textContent) };
+    });
+    assert.deepEqual([phone.wide, phone.boxes, phone.small], [[], [], []], `at ${phone.width} pixels`);
+    assert.ok(phone.page <= phone.width + 1, `the page ${phone.page} pixels wide at ${phone.width}`);
+    await page.setViewport(1024, 900);
     // (s390x: the id, 1815, in 8 bytes from the most significant)
     await page.choose({ label: 'Laid out as on' }, 's390x-linux');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 's390x-linux');
@@ -1746,6 +1763,14 @@ const CASES = {
       undefined, { timeout: 90000 });
     await page.screenshot(join(dirname(screenshot), basename(screenshot).replace('screenshot', 'lesson')),
       { clip: '.lesson' });
+    // the records' example, laid out as on x86-64 Linux
+    await page.evaluate(() => { document.getElementById('lesson-open-panel').open = false; });
+    await page.click('#records-open-panel > summary');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'i686-windows');
+    await page.choose({ label: 'Laid out as on' }, 'x86_64-linux');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'x86_64-linux');
+    await page.screenshot(join(dirname(screenshot), basename(screenshot).replace('screenshot', 'records')),
+      { clip: '.records' });
   },
 };
 
