@@ -144,6 +144,12 @@ export function parseStruct(text) {
       type = scalarNamed(words);
       if (!type) {
         const named = words.length ? words.join(' ') : word();
+        // (its size is not the machine's alone: said so)
+        if (named === 'long double') {
+          at = start;
+          skip();
+          throw fault('recordLongDouble');
+        }
         at = start;
         skip();
         throw named ? fault('recordNoType', { type: named }) : fault('recordExpected', { what: 'type' });

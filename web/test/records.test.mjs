@@ -142,7 +142,7 @@ test('structs declared in C, read back; faults said where they are', () => {
     ['struct s { int a; int a; };', 'recordSameName', 22], ['struct s { };', 'recordNoFields', 11],
     ['struct s { char c[0]; };', 'recordCount', 18], ['struct s { int n; }; int x;', 'recordAfter', 21],
     ['struct s { int n; /* }; ', 'recordUnclosedComment', 18], ['int n;', 'recordExpected', 0],
-    ['struct s { int struct; };', 'recordExpected', 15]]) {
+    ['struct s { int struct; };', 'recordExpected', 15], ['struct s { long double x; };', 'recordLongDouble', 11]]) {
     const { error } = parseStruct(declared);
     assert.deepEqual([error?.key, error?.at], [key, at], declared);
   }
