@@ -99,7 +99,8 @@ const folderPanel = createFolderPanel({
   empty: $('empty-folder'),
 }, { folder, language, busy });
 
-// What the writer and the lesson keep between visits, as the language is.
+// What the writer, the records and the lesson keep between visits, as the
+// language is.
 const stored = {
   get(key) {
     try {
