@@ -725,7 +725,7 @@ export const TEXTS = {
     recordsOffset: 'Offset',
     recordsSize: 'Dimensione',
     recordsPadding: '(padding)',
-    recordsSizeof: 'sizeof ({type}) = {size}, allineata a {align}',
+    recordsSizeof: 'sizeof ({type}) = {size}, allineamento {align}',
     recordsPaddingNote: 'I byte di padding sono sottolineati: fwrite li scrive come sono in memoria, e il programma qui sotto prima li azzera.',
     recordsInAll: '{count} byte in tutto: {records} record da {size}.',
     recordsNotWritten: 'Non si scrive nulla finché la struct o i suoi record hanno un errore: vedere sopra.',
