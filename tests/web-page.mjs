@@ -1535,6 +1535,22 @@ const CASES = {
     const dump = await panel(page).stdout();
     const hex = dump.slice(dump.indexOf('- HEX dump'), dump.indexOf('\n---', dump.indexOf('- HEX dump')));
     assert.equal([...hex.matchAll(/\[([0-9A-F]{2})\]/g)].map((m) => m[1]).join(' '), `${record0} ${record1}`);
+    // the dump's items explained as the records too: a SHORT item that is
+    // half of the id, and a HEX item of padding (line 5, column 26: the
+    // eleventh byte)
+    await page.click({ label: 'Explain the items of a dump as these records too' });
+    await page.evaluate(() => {
+      const lines = String.fromCharCode(...window.mostrabyteOutput()).split('\n');
+      const line = lines.findIndex((text) => text.includes('[1815]'));
+      window.mostrabyteChoose(line, lines[line].indexOf('[1815]'));
+    });
+    const lead = 'As these records (32-bit Windows (MinGW, Visual C++), the course\'s machine, 32 bytes each):';
+    await page.waitFor(() => document.querySelector('#explain-body .records-note') !== null);
+    assert.equal(await page.text('#explain-body .records-note'),
+      `${lead} bytes 12 to 13 are part of r[0].id (long, bytes 12 to 15), which holds 1815.`);
+    await page.evaluate(() => window.mostrabyteChoose(5, 26));
+    await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('padding'));
+    assert.equal(await page.text('#explain-body .records-note'), `${lead} byte 10 is padding of r[0].`);
     // other machines
     for (const [machine, said, size] of [
       ['x86_64-linux', 'On x86-64 Linux this record is 40 bytes, not 32: long is 8 bytes, not 4.', 40],

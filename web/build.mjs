@@ -30,7 +30,9 @@ async function bundle(entry, format, more = {}) {
     minify: true,
     write: false,
     nodePaths: [nodeModules],
-    target: ['chrome100', 'firefox100', 'safari15'],
+    // (the engines that have all the page needs: DecompressionStream came last,
+    // with Firefox 113 and Safari 16.4)
+    target: ['chrome100', 'firefox113', 'safari16.4'],
     legalComments: 'none',
     metafile: true,
     ...more,
@@ -75,9 +77,13 @@ const plugins = (loader, textsOwn) => [{
       return undefined;
     });
     build.onLoad({ filter: /.*/, namespace: 'on-demand' }, () => ({ contents: loader, resolveDir: join(here, 'rooms') }));
-    // (the catalog's own description is for its readers: the page leaves it out)
+    // (the catalog's own description is for its readers: the page leaves it
+    // out; the home console's glyphs go in as one string of them, each one
+    // UTF-16 unit, which the page indexes as it would the array)
     build.onLoad({ filter: /catalog\.json$/ }, async ({ path }) => {
       const { about, ...catalog } = JSON.parse(await readFile(path, 'utf8'));
+      if (!catalog.homeGlyphs.every((glyph) => glyph.length === 1)) throw new Error('catalog.json: a glyph of two units');
+      catalog.homeGlyphs = catalog.homeGlyphs.join('');
       return { contents: JSON.stringify(catalog), loader: 'json' };
     });
     build.onLoad({ filter: /.*/, namespace: 'texts' }, async () => {
@@ -146,7 +152,7 @@ function packed(bytes) {
   if (!process.env.ZOPFLI) return gzipSync(bytes, { level: 9 }).toString('base64');
   const path = join(scratch, 'packed');
   writeFileSync(path, bytes);
-  return execFileSync(process.env.ZOPFLI, ['-c', path], { maxBuffer: 64 << 20 }).toString('base64');
+  return execFileSync(process.env.ZOPFLI, ['--i200', '-c', path], { maxBuffer: 64 << 20 }).toString('base64');
 }
 
 // The style, its font put inside it.

@@ -9,6 +9,7 @@
 //   console.onJump    → teacher.jumpTo
 //   teacher.onRewrite → folderPanel.patch, then console.runSelection
 //   writer.onRun, records.onRun → console.runSelection
+//   records.onReading → teacher.readAs (the items as its records)
 //   the lesson        → its file into the folder, console.runSelection;
 //                       an item explained by teacher.chooseAt
 //   folder.onChange   → the folder's table, the writer's files (each its own)
@@ -149,6 +150,10 @@ const openRecords = () => room('records', loadRecords, ({ createRecordsPanel }) 
   const records = createRecordsPanel({ body: $('records-body') }, { catalog, folder, language, busy,
     store: { get: () => stored.get(RECORDS_KEY), set: (kept) => stored.set(RECORDS_KEY, kept) } });
   records.onRun((selection) => consolePanel.runSelection(selection));
+  // (a dump's items explained as its records too, where they are read so)
+  const reading = () => teacher.readAs((item) => records.noteFor(item));
+  records.onReading(reading);
+  reading();
   records.markBusy(busy());
   return records;
 }, $('records-load-problem'));

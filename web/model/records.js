@@ -5,7 +5,7 @@
 // array of them). What differs between targets is the size of long and
 // the alignment of double and long long inside a struct; and the order of
 // a value's bytes.
-import { readRow, readScalar, typeOf } from './writer.js';
+import { readRow, readScalar, typeOf, valueText } from './writer.js';
 
 // The targets that the project builds for, the course's machine first.
 // long double is left out: its size differs even between compilers for one
@@ -488,4 +488,72 @@ export function differences(fields, targetName) {
   const same = here.every((line, i) => line === there[i]);
   return { size: layout(fields, targetName).size, courseSize: layout(fields, course.name).size, same,
     reasons: same ? reasons.filter((reason) => reason.key === 'BigEndian') : reasons };
+}
+
+// --- A file read back as records ----------------------------------------------
+
+// Each scalar of a record, and each run of padding, in offset order:
+// [{ start, size, place, type } or { start, size, padding: true }].
+function leaves(laid) {
+  const out = [];
+  const walk = (placed, base, prefix) => {
+    for (const gap of placed.padding) out.push({ start: base + gap.offset, size: gap.size, padding: true });
+    for (const field of placed.fields) {
+      const one = field.size / field.count;
+      for (let k = 0; k < field.count; k++) {
+        const place = `${prefix}.${field.name}${field.array ? `[${k}]` : ''}`;
+        if (field.layout) walk(field.layout, base + field.offset + k * one, place);
+        else out.push({ start: base + field.offset + k * one, size: one, place, type: field.type });
+      }
+    }
+  };
+  walk(laid, 0, '');
+  return out.sort((a, b) => a.start - b.start);
+}
+
+// A scalar's value from its bytes as target lays them: a C constant's text.
+function scalarValue(type, bytes, target) {
+  const ordered = target.endian === 'big' ? bytes.slice().reverse() : bytes;
+  if (type === 'float' || type === 'double') return valueText(ordered, type).text;
+  const bits = ordered.reduceRight((value, byte) => (value << 8n) | BigInt(byte), 0n);
+  const value = type.startsWith('unsigned') || type === '_Bool' ? bits : BigInt.asIntN(bytes.length * 8, bits);
+  return String(value);
+}
+
+// What the bytes from offset, width of them, are as records of fields laid
+// out for target: { record, size, parts: [{ from, to, record, place, type,
+// value, whole, first, last } or { from, to, record, padding: true } or {
+// from, to, past: true }] }, from and to the bytes' offsets in the file;
+// whole where the part is its scalar's every byte (value then what it holds),
+// else first and last its scalar's own offsets in the file.
+export function readAsRecords(fields, targetName, offset, width, data) {
+  const target = TARGET.get(targetName);
+  const laid = layout(fields, targetName);
+  const marked = (struct, declared) => ({ ...struct, fields: struct.fields.map((field, i) => ({ ...field,
+    array: declared[i].count !== undefined,
+    ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
+  const all = leaves(marked(laid, fields));
+  const whole = Math.floor(data.length / laid.size);
+  const parts = [];
+  for (let at = offset; at < offset + width;) {
+    const record = Math.floor(at / laid.size);
+    if (record >= whole) {
+      parts.push({ from: at, to: offset + width - 1, past: true });
+      break;
+    }
+    const base = record * laid.size;
+    const leaf = all.find((l) => at - base >= l.start && at - base < l.start + l.size);
+    const end = Math.min(offset + width, base + leaf.start + leaf.size);
+    const part = { from: at, to: end - 1, record };
+    if (leaf.padding) {
+      parts.push({ ...part, padding: true });
+    } else {
+      const first = base + leaf.start;
+      const isWhole = at === first && end === first + leaf.size;
+      parts.push({ ...part, place: `r[${record}]${leaf.place}`, type: leaf.type, whole: isWhole, first,
+        last: first + leaf.size - 1, value: scalarValue(leaf.type, data.subarray(first, first + leaf.size), target) });
+    }
+    at = end;
+  }
+  return { size: laid.size, parts };
 }

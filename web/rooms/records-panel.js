@@ -6,7 +6,7 @@
 // the C program that writes the same file; and the file put in the folder
 // for Mostrabyte to read.
 import { hexBytes } from '../model/format.js';
-import { differences, layout, parseStruct, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { differences, layout, parseStruct, readAsRecords, readRecords, recordProgram, TARGETS } from '../model/records.js';
 import { announce, copyText, drawMarkup } from './dom.js';
 
 const MARKUP = `
@@ -26,6 +26,9 @@ const MARKUP = `
 </div>
 <p id="records-problem" class="problem" hidden></p>
 <p id="records-difference" class="notice" role="status"></p>
+<div class="command-row">
+  <label class="records-read"><input type="checkbox" id="records-read"> <span data-text="recordsRead"></span></label>
+</div>
 <div class="records-table">
 <table id="records-layout">
   <caption id="records-sizeof"></caption>
@@ -66,8 +69,9 @@ const SAMPLE = {
 // body: where the room is drawn; catalog: the selections; folder: the
 // page's; language: the page's; busy(): whether a program runs; store:
 // where the declaration, the values and the machine are kept ({ get(),
-// set(kept) }). Its event: onRun(selection), Mostrabyte to be run on the
-// file put.
+// set(kept) }). Its events: onRun(selection), Mostrabyte to be run on the
+// file put; onReading(), the records that a dump's items are read as changed
+// (noteFor says what an item's bytes are as them).
 export function createRecordsPanel({ body }, { catalog, folder, language, busy, store }) {
   const say = (key, params) => language.say(key, params);
   drawMarkup(body, MARKUP, say);
@@ -76,6 +80,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     copy] = ['declaration', 'values', 'target', 'problem', 'difference', 'sizeof', 'layout', 'bytes', 'name', 'put', 'run',
     'message', 'program', 'copy'].map((id) => $(`records-${id}`));
   const runners = [];
+  const readings = [];
+  const readAs = $('records-read');
   // (the files a learner writes first, 14 and 15, then Preparadati's)
   const selections = [...catalog.selections].sort((a, b) =>
     (a.writtenBy === 'user' ? 0 : 1) - (b.writtenBy === 'user' ? 0 : 1) || a.number - b.number);
@@ -113,6 +119,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
       ...fault(error, struct.error ? declaration.value : values.value)] : []));
     problem.hidden = !error;
     shown = error ? null : { struct, read };
+    for (const listener of readings) listener();
     body.dataset.drawn = error ? 'fault' : target.value;
     if (struct.error) {
       rows.tBodies[0].replaceChildren();
@@ -230,6 +237,9 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   declaration.addEventListener('input', changed);
   values.addEventListener('input', changed);
   target.addEventListener('change', changed);
+  readAs.addEventListener('change', () => {
+    for (const listener of readings) listener();
+  });
   name.addEventListener('change', () => {
     showRun();
     if (shown) program.textContent = recordProgram(shown.struct, shown.read, name.value, say);
@@ -273,7 +283,27 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   showLanguage();
   body.hidden = false;
 
+  // What the bytes of a dump's item are as these records, said as a
+  // paragraph; null where they are not read so.
+  function noteFor({ offset, width, data }) {
+    if (!readAs.checked || !shown) return null;
+    const { size, parts } = readAsRecords(shown.struct.fields, target.value, offset, width, data);
+    const bytes = (from, to) => (from === to ? say('recordsReadByte', { from }) : say('recordsReadBytes', { from, to }));
+    const said = parts.map((part) => {
+      const params = { ...part, bytes: bytes(part.from, part.to), n: part.record };
+      if (part.past) return say('recordsReadPast', params);
+      if (part.padding) return say('recordsReadPadding', params);
+      return say(part.whole ? 'recordsReadField' : 'recordsReadPart', params);
+    });
+    const note = document.createElement('p');
+    note.className = 'records-note';
+    note.textContent = `${say('recordsReadLead', { machine: say(TARGET_TEXTS[target.value]), size })} ${said.join('; ')}.`;
+    return note;
+  }
+
   return {
+    noteFor,
+    onReading: (listener) => readings.push(listener),
     onRun: (listener) => runners.push(listener),
     markBusy(on) {
       for (const control of [put, run]) {

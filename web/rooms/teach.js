@@ -42,6 +42,10 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
   let chosen = null;
   let changed = null; // the chosen item's bytes with bits flipped: { section, index, bytes }
   const rewrites = [];
+  // What another room says of an item's bytes (the records: the fields
+  // they belong to), under its explanation: { offset, width, data } to a
+  // paragraph, or null.
+  let readAs = () => null;
 
   function reset() {
     cursor = null;
@@ -213,6 +217,8 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     const same = shown === facts.printed.replaceAll('\u00ad', '\u2010');
     parts.push(paragraph(say(same ? 'xProgram' : 'xMismatch', { shown: shown.trimEnd(), printed: facts.printed.trimEnd() }),
       same ? '' : 'warning'));
+    const read = readAs({ offset: facts.offset, width: facts.width, data: map.data });
+    if (read) parts.push(read);
     parts.push(itemBits(facts));
     const restore = keepBitFocus(body);
     body.replaceChildren(...parts);
@@ -390,6 +396,11 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
       }
       const section = map.sections.find((s) => s.firstLine === line);
       if (section?.count) place({ section: section.index, index: 0 });
+    },
+    // The reader of an item's bytes, and the item chosen explained anew with it.
+    readAs(reader) {
+      readAs = reader;
+      if (chosen && map) explainChosen();
     },
     chooseAt(line, column) {
       const place = map && itemAt(map, line, column);

@@ -13,7 +13,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { layout, layoutLines, parseStruct, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { layout, layoutLines, parseStruct, readAsRecords, readRecords, recordProgram, TARGETS } from '../model/records.js';
 import { t as text } from '../model/texts.js';
 
 const f = (name, type, count) => ({ name, type, ...(count ? { count } : {}) });
@@ -161,6 +161,26 @@ test('structs declared in C, read back; faults said where they are', () => {
   // and on s390x, each value's bytes the other way
   assert.deepEqual([...readRecords(fields, '{ "Ab", 2147483648, { -2 } }', 's390x-linux').bytes],
     [0x41, 0x62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0xff, 0xfe, 0, 0, 0, 0, 0, 0]);
+});
+
+test('a file read back as records: the fields, the padding and the rest that its bytes are', () => {
+  const { fields } = parseStruct('struct student { char name[10]; long id; short age; double mark; };');
+  const values = '{ "Ada", 1815, 36, 9.5 }, { "Alan", 1912, 41, 10 }';
+  const { bytes } = readRecords(fields, values, 'i686-windows');
+  const parts = (offset, width, data = bytes, target = 'i686-windows') => readAsRecords(fields, target, offset, width, data)
+    .parts.map((p) => (p.past ? `past ${p.from}-${p.to}` : p.padding ? `padding of r[${p.record}] ${p.from}-${p.to}`
+      : `${p.place} ${p.from}-${p.to} of ${p.first}-${p.last}${p.whole ? '' : ' (part)'} = ${p.value}`));
+  assert.deepEqual(parts(12, 4), ['r[0].id 12-15 of 12-15 = 1815']);
+  assert.deepEqual(parts(8, 4), ['r[0].name[8] 8-8 of 8-8 = 0', 'r[0].name[9] 9-9 of 9-9 = 0', 'padding of r[0] 10-11']);
+  assert.deepEqual(parts(60, 4), ['r[1].mark 60-63 of 56-63 (part) = 10']);
+  assert.deepEqual(parts(44, 2), ['r[1].id 44-45 of 44-47 (part) = 1912']);
+  assert.deepEqual(parts(32, 1), ['r[1].name[0] 32-32 of 32-32 = 65']);
+  const longer = Uint8Array.from([...bytes, 1, 2, 3, 4]);
+  assert.deepEqual(parts(62, 4, longer), ['r[1].mark 62-63 of 56-63 (part) = 10', 'past 64-65']);
+  // s390x: 40 bytes a record, each value the other way round
+  const big = readRecords(fields, values, 's390x-linux').bytes;
+  assert.deepEqual(parts(16, 8, big, 's390x-linux'), ['r[0].id 16-23 of 16-23 = 1815']);
+  assert.deepEqual(parts(72, 8, big, 's390x-linux'), ['r[1].mark 72-79 of 72-79 = 10']);
 });
 
 // How each target's programs are built and run here: [target, compile
