@@ -1536,9 +1536,9 @@ const CASES = {
     const hex = dump.slice(dump.indexOf('- HEX dump'), dump.indexOf('\n---', dump.indexOf('- HEX dump')));
     assert.equal([...hex.matchAll(/\[([0-9A-F]{2})\]/g)].map((m) => m[1]).join(' '), `${record0} ${record1}`);
     // the dump's items explained as the records too: a SHORT item that is
-    // half of the id, and a HEX item of padding (line 5, column 26: the
-    // eleventh byte)
-    await page.click({ label: 'Explain the items of a dump as these records too' });
+    // half of the id, with its record whole, and a HEX item of padding (line
+    // 5, column 26: the eleventh byte), its bits marked so
+    await page.click({ label: 'as these records too' });
     await page.evaluate(() => {
       const lines = String.fromCharCode(...window.mostrabyteOutput()).split('\n');
       const line = lines.findIndex((text) => text.includes('[1815]'));
@@ -1548,9 +1548,43 @@ const CASES = {
     await page.waitFor(() => document.querySelector('#explain-body .records-note') !== null);
     assert.equal(await page.text('#explain-body .records-note'),
       `${lead} bytes 12 to 13 are part of r[0].id (long, bytes 12 to 15), which holds 1815.`);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#explain-body .records-fields li')]
+      .map((item) => item.textContent)), ['r[0] = { .name = "Ada", .id = 1815, .age = 36, .mark = 9.5 };']);
     await page.evaluate(() => window.mostrabyteChoose(5, 26));
     await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('padding'));
     assert.equal(await page.text('#explain-body .records-note'), `${lead} byte 10 is padding of r[0].`);
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#explain-body .bit-row > *')]
+      .map((element) => (element.classList.contains('pad') ? 'pad' : '') + (element.classList.contains('bit') ? 'bit' : 'label'))),
+    ['padlabel', ...Array(8).fill('padbit')]);
+    assert.match(await page.text('#explain-body .byte-label'), /\(padding\)$/);
+    // Preparadati's complex numbers read as the two floats they are, and
+    // as the two doubles, without a struct declared; no other file so
+    await generate(page);
+    await page.click({ label: 'as Preparadati\'s complex numbers too' });
+    await select(page, 8);
+    const int = (value) => page.evaluate((item) => {
+      const lines = String.fromCharCode(...window.mostrabyteOutput()).split('\n');
+      const line = lines.findIndex((text) => text.includes(item));
+      window.mostrabyteChoose(line, lines[line].lastIndexOf(item));
+    }, value);
+    // (43 49 41 4F, little-endian: 0x4F414943, an int of 1329678659 and a
+    // float of 1.5120077 × 2³¹, 3242803968, which 3242804000 reads back as)
+    await int('[1329678659]');
+    await page.waitFor(() => document.querySelector('#explain-body .records-note') !== null);
+    const machine = '32-bit Windows (MinGW, Visual C++), the course\'s machine';
+    assert.equal(await page.text('#explain-body .records-note'), `As Preparadati's complex numbers, struct { float re; ` +
+      `float im; } (${machine}, 8 bytes each): bytes 4 to 7 are r[0].im (float), which holds 3242804000.`);
+    assert.equal(await page.text('#explain-body .records-fields'), 'r[0] = { .re = 3242804000, .im = 3242804000 };');
+    await select(page, 9);
+    await int('[1329678660]');
+    await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('double'));
+    assert.equal(await page.text('#explain-body .records-note'), `As Preparadati's complex numbers, struct { double re; ` +
+      `double im; } (${machine}, 16 bytes each): bytes 4 to 7 are part of r[0].re (double, bytes 0 to 7), which holds ` +
+      `6.108413841489966e+73.`);
+    await select(page, 5);
+    await int('[1329678660]');
+    await page.waitFor(() => document.querySelector('#explain-body .bits') !== null);
+    assert.equal(await page.evaluate(() => document.querySelector('#explain-body .records-note')), null);
     // other machines
     for (const [machine, said, size] of [
       ['x86_64-linux', 'On x86-64 Linux this record is 40 bytes, not 32: long is 8 bytes, not 4.', 40],

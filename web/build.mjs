@@ -17,6 +17,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
+import { base85Text } from './model/base85.js';
 
 const [output, nodeModules, ...modules] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
@@ -149,10 +150,10 @@ const { text: starter } = await bundle('worker/start.js', 'iife');
 const scratch = mkdtempSync(join(tmpdir(), 'mostrabyte-page-'));
 process.on('exit', () => rmSync(scratch, { recursive: true, force: true }));
 function packed(bytes) {
-  if (!process.env.ZOPFLI) return gzipSync(bytes, { level: 9 }).toString('base64');
+  if (!process.env.ZOPFLI) return gzipSync(bytes, { level: 9 });
   const path = join(scratch, 'packed');
   writeFileSync(path, bytes);
-  return execFileSync(process.env.ZOPFLI, ['--i200', '-c', path], { maxBuffer: 64 << 20 }).toString('base64');
+  return execFileSync(process.env.ZOPFLI, ['--i200', '-c', path], { maxBuffer: 64 << 20 });
 }
 
 // The style, its font put inside it.
@@ -174,7 +175,7 @@ for (const [name, text] of [['script', script], ['worker', worker], ['starter', 
 // The worker's script goes in as it is: inflating it would delay the start.
 const embedded = [`<script type="text/plain" id="worker.js">${worker}</script>`];
 for (const path of modules) {
-  embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path))}</script>`);
+  embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path)).toString('base64')}</script>`);
 }
 const replace = (from, to) => {
   if (!page.includes(from)) throw new Error(`index.html lacks ${from}`);
@@ -194,12 +195,12 @@ replace("style-src 'self'", `style-src ${[style.trim(), ...rooms.map((room) => r
 // The rooms loaded on first use after the starter: the worker starts
 // before they are read. They go in compressed together, as JSON (their
 // texts, then each room's script and style by its name), which makes them
-// smaller than each alone.
+// smaller than each alone, in base 85 (read only once a room is wanted).
 const carriedKeys = new Set(rooms.flatMap(({ keys }) => [...keys]));
 const carriedRooms = JSON.stringify({ texts: textsOf(carriedKeys),
   rooms: Object.fromEntries(rooms.map(({ id, text, style }) => [id, { script: text, style }])) });
 replace('<script src="start.js"></script>', [...embedded, `<script>${starter}</script>`,
-  `<script type="text/plain" id="rooms.json">${packed(Buffer.from(carriedRooms))}</script>`].join('\n'));
+  `<script type="text/plain" id="rooms.json">${base85Text(packed(Buffer.from(carriedRooms)))}</script>`].join('\n'));
 replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);
 await writeFile(output, page);
 console.log(`${output}: ${page.length} bytes`);

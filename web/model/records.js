@@ -511,6 +511,57 @@ function leaves(laid) {
   return out.sort((a, b) => a.start - b.start);
 }
 
+// A struct's layout on a target, and its leaves, an array's elements
+// placed by their index.
+function leavesOf(fields, targetName) {
+  const laid = layout(fields, targetName);
+  const marked = (struct, declared) => ({ ...struct, fields: struct.fields.map((field, i) => ({ ...field,
+    array: declared[i].count !== undefined,
+    ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
+  return { laid, all: leaves(marked(laid, fields)) };
+}
+
+// A char array's bytes as a C string constant: up to its first zero, as
+// printf's %s would print them, each byte that is not printable ASCII (and
+// the quote and the backslash) escaped.
+function stringConstant(bytes) {
+  const end = bytes.indexOf(0);
+  let text = '';
+  for (const byte of end < 0 ? bytes : bytes.subarray(0, end)) {
+    if (byte === 0x22 || byte === 0x5c) text += `\\${String.fromCharCode(byte)}`;
+    else if (byte >= 0x20 && byte < 0x7f) text += String.fromCharCode(byte);
+    else text += `\\${byte.toString(8).padStart(3, '0')}`;
+  }
+  return `"${text}"`;
+}
+
+// Record number record of the file's data, its fields one by one as
+// target reads them: [{ place, type, value }], place from the record (such
+// as '.point.x'), a char array as one field whose value is its string.
+export function recordValues(fields, targetName, data, record) {
+  const target = TARGET.get(targetName);
+  const { laid, all } = leavesOf(fields, targetName);
+  const base = record * laid.size;
+  const out = [];
+  for (const leaf of all) {
+    if (leaf.padding) continue;
+    const bytes = data.subarray(base + leaf.start, base + leaf.start + leaf.size);
+    const element = leaf.type === 'char' && /^(.*)\[(\d+)\]$/.exec(leaf.place);
+    if (element) {
+      const array = out.at(-1);
+      if (array?.place === element[1] && array.chars) {
+        array.chars.push(bytes[0]);
+      } else {
+        out.push({ place: element[1], type: 'char[]', chars: [bytes[0]] });
+      }
+      continue;
+    }
+    out.push({ place: leaf.place, type: leaf.type, value: scalarValue(leaf.type, bytes, target) });
+  }
+  return out.map(({ place, type, value, chars }) => ({ place, type: chars ? `char[${chars.length}]` : type,
+    value: chars ? stringConstant(Uint8Array.from(chars)) : value }));
+}
+
 // A scalar's value from its bytes as target lays them: a C constant's text.
 function scalarValue(type, bytes, target) {
   const ordered = target.endian === 'big' ? bytes.slice().reverse() : bytes;
@@ -528,11 +579,7 @@ function scalarValue(type, bytes, target) {
 // else first and last its scalar's own offsets in the file.
 export function readAsRecords(fields, targetName, offset, width, data) {
   const target = TARGET.get(targetName);
-  const laid = layout(fields, targetName);
-  const marked = (struct, declared) => ({ ...struct, fields: struct.fields.map((field, i) => ({ ...field,
-    array: declared[i].count !== undefined,
-    ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
-  const all = leaves(marked(laid, fields));
+  const { laid, all } = leavesOf(fields, targetName);
   const whole = Math.floor(data.length / laid.size);
   const parts = [];
   for (let at = offset; at < offset + width;) {

@@ -8,13 +8,13 @@
 // that those are in the page once, and are the same modules), and hands
 // over its exports; the rooms' texts, carried beside them, join the page's
 // table when the first of them is wanted.
+import { base85Bytes } from '../model/base85.js';
 import { addTexts } from '../model/texts.js';
 
-// The text of base64 gzip-compressed bytes, inflated by the browser.
-async function inflated(base64) {
-  const binary = atob(base64);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+// The text of gzip-compressed bytes in base 85, inflated by the browser.
+async function inflated(text) {
+  const bytes = base85Bytes(text);
+  if (!bytes) throw new Error('the rooms\' text is not base 85');
   const inflater = new DecompressionStream('gzip');
   const writer = inflater.writable.getWriter();
   // (a failure shows in the reading below)

@@ -6,7 +6,8 @@
 // the C program that writes the same file; and the file put in the folder
 // for Mostrabyte to read.
 import { hexBytes } from '../model/format.js';
-import { differences, layout, parseStruct, readAsRecords, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { differences, layout, parseStruct, readAsRecords, readRecords, recordProgram, recordValues,
+  TARGETS } from '../model/records.js';
 import { announce, copyText, drawMarkup } from './dom.js';
 
 const MARKUP = `
@@ -26,9 +27,12 @@ const MARKUP = `
 </div>
 <p id="records-problem" class="problem" hidden></p>
 <p id="records-difference" class="notice" role="status"></p>
-<div class="command-row">
-  <label class="records-read"><input type="checkbox" id="records-read"> <span data-text="recordsRead"></span></label>
-</div>
+<fieldset class="records-reading" id="records-reading">
+  <legend data-text="recordsReading"></legend>
+  <label><input type="radio" name="records-reading" value="" checked> <span data-text="recordsReadNot"></span></label>
+  <label><input type="radio" name="records-reading" value="declared"> <span data-text="recordsRead"></span></label>
+  <label><input type="radio" name="records-reading" value="complex"> <span data-text="recordsReadComplex"></span></label>
+</fieldset>
 <div class="records-table">
 <table id="records-layout">
   <caption id="records-sizeof"></caption>
@@ -60,6 +64,10 @@ const TARGET_TEXTS = { 'i686-windows': 'targetWindows32', 'x86_64-windows': 'tar
   'wasm32-wasi': 'targetWasm', 'i686-linux': 'targetLinux32' };
 const LINE = 16; // bytes to a line
 const FAULT_CONTEXT = 20; // characters shown on each side of a fault
+// What Preparadati's complex numbers are as C declares them: the real
+// part, then the imaginary part.
+const COMPLEX = new Map([[8, 'struct { float re; float im; }'], [9, 'struct { double re; double im; }']]
+  .map(([selection, text]) => [selection, { text, fields: parseStruct(text).fields }]));
 const SAMPLE = {
   declaration: 'struct student {\n    char name[10];\n    long id;\n    short age;\n    double mark;\n};',
   values: '{ "Ada", 1815, 36, 9.5 }, { "Alan", 1912, 41, 10 }',
@@ -68,8 +76,8 @@ const SAMPLE = {
 
 // body: where the room is drawn; catalog: the selections; folder: the
 // page's; language: the page's; busy(): whether a program runs; store:
-// where the declaration, the values and the machine are kept ({ get(),
-// set(kept) }). Its events: onRun(selection), Mostrabyte to be run on the
+// where the declaration, the values, the machine and how a dump's items are
+// read are kept ({ get(), set(kept) }). Its events: onRun(selection), Mostrabyte to be run on the
 // file put; onReading(), the records that a dump's items are read as changed
 // (noteFor says what an item's bytes are as them).
 export function createRecordsPanel({ body }, { catalog, folder, language, busy, store }) {
@@ -81,7 +89,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     'message', 'program', 'copy'].map((id) => $(`records-${id}`));
   const runners = [];
   const readings = [];
-  const readAs = $('records-read');
+  const reading = $('records-reading');
+  const readingAs = () => reading.querySelector('input:checked').value;
   // (the files a learner writes first, 14 and 15, then Preparadati's)
   const selections = [...catalog.selections].sort((a, b) =>
     (a.writtenBy === 'user' ? 0 : 1) - (b.writtenBy === 'user' ? 0 : 1) || a.number - b.number);
@@ -91,6 +100,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   const start = kept && typeof kept.declaration === 'string' && typeof kept.values === 'string' ? kept : SAMPLE;
   declaration.value = start.declaration;
   values.value = start.values;
+  const keptReading = reading.querySelector(`input[value="${['declared', 'complex'].includes(start.reading) ? start.reading : ''}"]`);
+  keptReading.checked = true;
   let shown = null; // { struct, read } as drawn last
   let lastPut = null;
 
@@ -109,7 +120,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   }
 
   function draw() {
-    store.set({ declaration: declaration.value, values: values.value, target: target.value });
+    store.set({ declaration: declaration.value, values: values.value, target: target.value, reading: readingAs() });
     const struct = parseStruct(declaration.value);
     const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
     const error = struct.error ?? read.error;
@@ -237,7 +248,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   declaration.addEventListener('input', changed);
   values.addEventListener('input', changed);
   target.addEventListener('change', changed);
-  readAs.addEventListener('change', () => {
+  reading.addEventListener('change', () => {
+    store.set({ declaration: declaration.value, values: values.value, target: target.value, reading: readingAs() });
     for (const listener of readings) listener();
   });
   name.addEventListener('change', () => {
@@ -283,11 +295,17 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   showLanguage();
   body.hidden = false;
 
-  // What the bytes of a dump's item are as these records, said as a
-  // paragraph; null where they are not read so.
-  function noteFor({ offset, width, data }) {
-    if (!readAs.checked || !shown) return null;
-    const { size, parts } = readAsRecords(shown.struct.fields, target.value, offset, width, data);
+  // What the bytes of a dump's item are as records, the struct declared
+  // or Preparadati's complex numbers: a sentence, then each record that
+  // they are part of, whole, as C would initialize it; and the item's bits
+  // that are padding marked. null where they are not read so.
+  function noteFor({ offset, width, data, selection, bits }) {
+    const as = readingAs();
+    const complex = as === 'complex' && COMPLEX.get(selection);
+    const fields = complex ? complex.fields : as === 'declared' && shown?.struct.fields;
+    if (!fields) return null;
+    const machine = say(TARGET_TEXTS[target.value]);
+    const { size, parts } = readAsRecords(fields, target.value, offset, width, data);
     const bytes = (from, to) => (from === to ? say('recordsReadByte', { from }) : say('recordsReadBytes', { from, to }));
     const said = parts.map((part) => {
       const params = { ...part, bytes: bytes(part.from, part.to), n: part.record };
@@ -295,10 +313,54 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
       if (part.padding) return say('recordsReadPadding', params);
       return say(part.whole ? 'recordsReadField' : 'recordsReadPart', params);
     });
+    const box = document.createElement('div');
+    box.className = 'records-reading-note';
     const note = document.createElement('p');
     note.className = 'records-note';
-    note.textContent = `${say('recordsReadLead', { machine: say(TARGET_TEXTS[target.value]), size })} ${said.join('; ')}.`;
-    return note;
+    const lead = complex ? say('recordsReadComplexLead', { type: complex.text, machine, size })
+      : say('recordsReadLead', { machine, size });
+    note.textContent = `${lead} ${said.join('; ')}.`;
+    box.append(note);
+    const records = [...new Set(parts.filter((part) => !part.past).map((part) => part.record))];
+    if (records.length) {
+      const whole = document.createElement('p');
+      whole.textContent = say(records.length === 1 ? 'recordsReadWhole' : 'recordsReadWholeMany');
+      const list = document.createElement('ul');
+      list.className = 'records-fields';
+      list.append(...records.map((record) => {
+        const item = document.createElement('li');
+        const code = document.createElement('code');
+        const values = recordValues(fields, target.value, data, record).map(({ place, value }) => `${place} = ${value}`);
+        code.textContent = `r[${record}] = { ${values.join(', ')} };`;
+        item.append(code);
+        return item;
+      }));
+      box.append(whole, list);
+    }
+    markPadding(bits, parts.filter((part) => part.padding), offset);
+    return box;
+  }
+
+  // The bits of the item's bytes that are padding, marked and so labelled.
+  function markPadding(bits, padding, offset) {
+    if (!bits || !padding.length) return;
+    const padded = (k) => padding.some((part) => offset + k >= part.from && offset + k <= part.to);
+    const row = bits.querySelector('.bit-row');
+    if (!row) return;
+    const labels = row.querySelectorAll('.byte-label');
+    let byte = -1;
+    for (const element of row.children) {
+      if (element.classList.contains('byte-label')) {
+        byte = labels.length - 1 - [...labels].indexOf(element);
+        if (padded(byte)) {
+          element.classList.add('pad');
+          element.append(` ${say('recordsPadding')}`);
+        }
+      } else if (element.classList.contains('bit') && padded(byte)) {
+        element.classList.add('pad');
+        element.setAttribute('aria-label', `${element.getAttribute('aria-label')} ${say('recordsPadding')}`);
+      }
+    }
   }
 
   return {

@@ -43,8 +43,8 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
   let changed = null; // the chosen item's bytes with bits flipped: { section, index, bytes }
   const rewrites = [];
   // What another room says of an item's bytes (the records: the fields
-  // they belong to), under its explanation: { offset, width, data } to a
-  // paragraph, or null.
+  // they belong to), under its explanation: { offset, width, data,
+  // selection, bits } to a paragraph, or null; it may mark the item's bits.
   let readAs = () => null;
 
   function reset() {
@@ -217,9 +217,10 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     const same = shown === facts.printed.replaceAll('\u00ad', '\u2010');
     parts.push(paragraph(say(same ? 'xProgram' : 'xMismatch', { shown: shown.trimEnd(), printed: facts.printed.trimEnd() }),
       same ? '' : 'warning'));
-    const read = readAs({ offset: facts.offset, width: facts.width, data: map.data });
+    const bits = itemBits(facts);
+    const read = readAs({ offset: facts.offset, width: facts.width, data: map.data, selection: map.selection, bits });
     if (read) parts.push(read);
-    parts.push(itemBits(facts));
+    parts.push(bits);
     const restore = keepBitFocus(body);
     body.replaceChildren(...parts);
     body.dataset.matches = String(same);

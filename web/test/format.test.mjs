@@ -2,6 +2,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { exactDecimal, hex2, hexBytes, powerOfTen, sameBytes, signed, sizeText, superscript } from '../model/format.js';
+import { base85Bytes, base85Text } from '../model/base85.js';
 
 test('sizes in each language', () => {
   for (const [bytes, language, want] of [
@@ -44,4 +45,20 @@ test('exact decimals of a mantissa times a power of two', () => {
   ]) {
     assert.equal(exactDecimal(mantissa, power), want, `${mantissa} · 2^${power}`);
   }
+});
+
+test('bytes in base 85 and back: four bytes to five digits, a last group of k bytes to k + 1', () => {
+  assert.equal(base85Text(Uint8Array.of(0, 0, 0, 0)), '!!!!!');
+  assert.equal(base85Text(Uint8Array.of(255, 255, 255, 255)), '|?_2!');
+  assert.equal(base85Text(Uint8Array.of(255)), '{{');
+  for (let length = 0; length <= 9; length++) {
+    for (const fill of [0, 255, -1]) {
+      const bytes = Uint8Array.from({ length }, (_, i) => (fill < 0 ? (i * 97 + 13) & 255 : fill));
+      const text = base85Text(bytes);
+      assert.equal(text.length, length + Math.ceil(length / 4));
+      assert.ok(!/[<>&"'`\\$%]/.test(text), text);
+      assert.deepEqual(base85Bytes(text), bytes, `${length} bytes of ${fill}`);
+    }
+  }
+  for (const wrong of ['!!!!!a', '!!<!!', '~~~~~', '!!!!é']) assert.equal(base85Bytes(wrong), null, wrong);
 });

@@ -9,6 +9,7 @@ import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { test } from 'node:test';
 import { gunzipSync } from 'node:zlib';
+import { base85Bytes } from '../model/base85.js';
 
 const page = readFileSync(process.env.WEB_PAGE, 'utf8');
 const policy = page.match(/http-equiv="Content-Security-Policy"\s+content="([^"]*)"/)[1];
@@ -29,8 +30,8 @@ test('scripts and style run by their hashes alone', () => {
   assert.equal(starters.length, 1);
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
-  const rooms = Object.values(JSON.parse(gunzipSync(Buffer.from(
-    elements('script', ' type="text/plain" id="rooms.json"')[0], 'base64')).toString()).rooms);
+  const rooms = Object.values(JSON.parse(gunzipSync(base85Bytes(
+    elements('script', ' type="text/plain" id="rooms.json"')[0])).toString()).rooms);
   assert.ok(rooms.length >= 1);
   assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
     [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map((room) => hash(room.script))].sort());

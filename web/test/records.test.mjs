@@ -13,7 +13,8 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { layout, layoutLines, parseStruct, readAsRecords, readRecords, recordProgram, TARGETS } from '../model/records.js';
+import { layout, layoutLines, parseStruct, readAsRecords, readRecords, recordProgram, recordValues,
+  TARGETS } from '../model/records.js';
 import { t as text } from '../model/texts.js';
 
 const f = (name, type, count) => ({ name, type, ...(count ? { count } : {}) });
@@ -181,6 +182,30 @@ test('a file read back as records: the fields, the padding and the rest that its
   const big = readRecords(fields, values, 's390x-linux').bytes;
   assert.deepEqual(parts(16, 8, big, 's390x-linux'), ['r[0].id 16-23 of 16-23 = 1815']);
   assert.deepEqual(parts(72, 8, big, 's390x-linux'), ['r[1].mark 72-79 of 72-79 = 10']);
+});
+
+test('a record whole, as C would initialize it: char arrays as strings, nested fields by their place', () => {
+  const whole = (declaration, values, target = 'i686-windows', record = 0, bytes = null) => {
+    const { fields } = parseStruct(declaration);
+    const data = bytes ?? readRecords(fields, values, target).bytes;
+    return recordValues(fields, target, data, record).map(({ place, value }) => `${place} = ${value}`).join(', ');
+  };
+  // (two arrays side by side, the second full: no zero of its own)
+  assert.equal(whole('struct s { char a[3]; char b[2]; short n; };', '{ "x", "yz", -3 }, { "", "", 7 }'),
+    '.a = "x", .b = "yz", .n = -3');
+  assert.equal(whole('struct s { char a[3]; char b[2]; short n; };', '{ "x", "yz", -3 }, { "", "", 7 }', 'i686-windows', 1),
+    '.a = "", .b = "", .n = 7');
+  // (a quote, a backslash and bytes past printable ASCII escaped; a char
+  // alone is a number)
+  assert.equal(whole('struct s { char t[6]; char c; };', '{ "\\"\\\\\\t\\377", 65 }'), '.t = "\\"\\\\\\011\\377", .c = 65');
+  assert.equal(whole('struct s { char tag; struct { short x; double y; } p[2]; unsigned char f[2]; };',
+    '{ 1, { { -2, 0.5 }, { 3, 4 } }, { 255, 7 } }', 'i686-linux'),
+  '.tag = 1, .p[0].x = -2, .p[0].y = 0.5, .p[1].x = 3, .p[1].y = 4, .f[0] = 255, .f[1] = 7');
+  // (s390x: the bytes of each value the other way round)
+  assert.equal(whole('struct s { long id; unsigned short u; };', '{ -1815, 65535 }', 's390x-linux'), '.id = -1815, .u = 65535');
+  // (a course file read as a wider machine's records: its bytes as that one reads them)
+  assert.equal(whole('struct s { int i; float f; };', '', 'i686-windows', 0, Uint8Array.from([0x43, 0x49, 0x41, 0x4F, 0, 0, 0xC0, 0x3F])),
+    '.i = 1329678659, .f = 1.5');
 });
 
 // How each target's programs are built and run here: [target, compile
