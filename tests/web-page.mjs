@@ -1604,7 +1604,7 @@ const CASES = {
     await page.setViewport(375, 740);
     const phone = await page.evaluate(() => {
       const width = document.documentElement.clientWidth;
-      const controls = [...document.querySelectorAll('.records button, .records select, .records textarea, .records summary')]
+      const controls = [...document.querySelectorAll('.records button, .records select, .records textarea, .records summary, .records input')]
         .filter((e) => e.getClientRects().length);
       const boxes = ['.records-table', '#records-bytes'].map((s) => document.querySelector(s).getBoundingClientRect().right);
       return { width, page: document.documentElement.scrollWidth,
