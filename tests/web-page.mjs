@@ -1568,13 +1568,13 @@ const CASES = {
       window.mostrabyteChoose(line, lines[line].lastIndexOf(item));
     }, value);
     // (43 49 41 4F, little-endian: 0x4F414943, an int of 1329678659 and a
-    // float of 1.5120077 × 2³¹, 3242803968, which 3242804000 reads back as)
+    // float of (1 + 0x414943 / 2²³) × 2³¹, 3242803968, exactly)
     await int('[1329678659]');
     await page.waitFor(() => document.querySelector('#explain-body .records-note') !== null);
     const machine = '32-bit Windows (MinGW, Visual C++), the course\'s machine';
     assert.equal(await page.text('#explain-body .records-note'), `As Preparadati's complex numbers, struct { float re; ` +
-      `float im; } (${machine}, 8 bytes each): bytes 4 to 7 are r[0].im (float), which holds 3242804000.`);
-    assert.equal(await page.text('#explain-body .records-fields'), 'r[0] = { .re = 3242804000, .im = 3242804000 };');
+      `float im; } (${machine}, 8 bytes each): bytes 4 to 7 are r[0].im (float), which holds 3242803968.`);
+    assert.equal(await page.text('#explain-body .records-fields'), 'r[0] = { .re = 3242803968, .im = 3242803968 };');
     await select(page, 9);
     await int('[1329678660]');
     await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('double'));

@@ -5,6 +5,7 @@
 // array of them). What differs between targets is the size of long and
 // the alignment of double and long long inside a struct; and the order of
 // a value's bytes.
+import { BINARY32, BINARY64, exactText } from './ieee754.js';
 import { readRow, readScalar, typeOf, valueText } from './writer.js';
 
 // The targets that the project builds for, the course's machine first.
@@ -563,9 +564,17 @@ export function recordValues(fields, targetName, data, record) {
 }
 
 // A scalar's value from its bytes as target lays them: a C constant's text.
+// A real is its exact value where that has at most 17 significant digits
+// (3242803968, 9.5), else the fewest digits that read back as it.
+const EXACT_DIGITS = 17;
 function scalarValue(type, bytes, target) {
   const ordered = target.endian === 'big' ? bytes.slice().reverse() : bytes;
-  if (type === 'float' || type === 'double') return valueText(ordered, type).text;
+  if (type === 'float' || type === 'double') {
+    const { text, bits } = valueText(ordered, type);
+    const exact = exactText(bits, type === 'float' ? BINARY32 : BINARY64);
+    const digits = exact?.replace(/[-.]/g, '').replace(/^0+/, '').replace(/0+$/, '') ?? '';
+    return exact !== null && digits.length <= EXACT_DIGITS ? exact : text;
+  }
   const bits = ordered.reduceRight((value, byte) => (value << 8n) | BigInt(byte), 0n);
   const value = type.startsWith('unsigned') || type === '_Bool' ? bits : BigInt.asIntN(bytes.length * 8, bits);
   return String(value);

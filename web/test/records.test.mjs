@@ -206,6 +206,11 @@ test('a record whole, as C would initialize it: char arrays as strings, nested f
   // (a course file read as a wider machine's records: its bytes as that one reads them)
   assert.equal(whole('struct s { int i; float f; };', '', 'i686-windows', 0, Uint8Array.from([0x43, 0x49, 0x41, 0x4F, 0, 0, 0xC0, 0x3F])),
     '.i = 1329678659, .f = 1.5');
+  // (a real as its exact value where that is short, else the fewest digits
+  // that read back as it: 0.1f holds 0.100000001490116119384765625)
+  assert.equal(whole('struct s { float f; float g; double d; };', '', 'i686-windows', 0,
+    Uint8Array.from([0x43, 0x49, 0x41, 0x4F, 0xCD, 0xCC, 0xCC, 0x3D, 0x9A, 0x99, 0x99, 0x99, 0x99, 0x99, 0xB9, 0x3F])),
+  '.f = 3242803968, .g = 0.1, .d = 0.1');
 });
 
 // How each target's programs are built and run here: [target, compile
