@@ -1581,6 +1581,12 @@ const CASES = {
     assert.equal(await page.text('#explain-body .records-note'), `As Preparadati's complex numbers, struct { double re; ` +
       `double im; } (${machine}, 16 bytes each): bytes 4 to 7 are part of r[0].re (double, bytes 0 to 7), which holds ` +
       `6.108413841489966e+73.`);
+    // (a phone's width: the note and the record whole wrap within it)
+    await page.setViewport(375, 740);
+    const wide = await page.evaluate(() => [document.documentElement.clientWidth,
+      ...['.records-note', '.records-fields code'].map((s) => document.querySelector(`#explain-body ${s}`).getBoundingClientRect().right)]);
+    assert.ok(wide.slice(1).every((right) => right <= wide[0] + 1), `at ${wide[0]} pixels: ${wide.slice(1).join(', ')}`);
+    await page.setViewport(1024, 900);
     await select(page, 5);
     await int('[1329678660]');
     await page.waitFor(() => document.querySelector('#explain-body .bits') !== null);
