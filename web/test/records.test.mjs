@@ -221,7 +221,7 @@ function runners(wine) {
   const m32 = spawnSync('gcc', ['-m32', '-print-file-name=libc.so'], { encoding: 'utf8' }).stdout?.trim();
   const table = [
     ['i686-windows', ['i686-w64-mingw32-gcc'], wine], ['x86_64-windows', ['x86_64-w64-mingw32-gcc'], wine],
-    ['x86_64-linux', ['cc'], []], ['aarch64-linux', ['aarch64-linux-gnu-gcc'], ['qemu-aarch64', '-L', '/usr/aarch64-linux-gnu']],
+    ['x86_64-linux', ['cc'], []], ['x86_64-linux', ['clang'], []], ['aarch64-linux', ['aarch64-linux-gnu-gcc'], ['qemu-aarch64', '-L', '/usr/aarch64-linux-gnu']],
     ['s390x-linux', ['s390x-linux-gnu-gcc'], ['qemu-s390x', '-L', '/usr/s390x-linux-gnu']],
     ['wasm32-wasi', ['clang', '--target=wasm32-wasi'],
       [process.execPath, '--no-warnings', new URL('../../tests/wasi-run.mjs', import.meta.url).pathname]],
@@ -240,7 +240,7 @@ test('the page\'s program for records, built for each target and run there: its 
   const found = runners(wine);
   // (in CI, on an x86-64 machine, which runs them all, none may be missing)
   if (process.env.CI && process.arch === 'x64') {
-    assert.deepEqual(found.map(([target]) => target), TARGETS.map((target) => target.name));
+    assert.deepEqual([...new Set(found.map(([target]) => target))], TARGETS.map((target) => target.name));
   }
   if (!found.length) t.skip('no compiler and runner here');
   const say = (key, params) => text('en', key, params);
@@ -253,7 +253,7 @@ test('the page\'s program for records, built for each target and run there: its 
       const struct = parseStruct(declared);
       assert.ok(!struct.error, `${declared}: ${JSON.stringify(struct.error)}`);
       for (const [target, compile, run] of found) {
-        const what = `${target}: ${declared} ${values}`;
+        const what = `${target} (${compile.join(' ')}): ${declared} ${values}`;
         const read = readRecords(struct.fields, values, target);
         assert.ok(!read.error, `${what}: ${JSON.stringify(read.error)}`);
         const source = join(folder, 'records.c');
