@@ -1636,9 +1636,13 @@ const CASES = {
     await page.click('#records-open-panel > summary');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'fault');
     assert.equal(await page.evaluate(() => document.getElementById('records-declaration').value), 'struct s { lon id; };');
+    await page.click('#records-put');
+    await page.waitFor(() => document.getElementById('records-message').textContent.startsWith('Nothing'));
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('records-title').textContent === 'Record: una struct in un file');
     assert.match(await page.text('#records-problem'), /^Nella struct: lon non è un tipo di campo ammesso qui/);
+    // (what was said, said again in Italian)
+    assert.match(await page.text('#records-message'), /^Non si scrive nulla/);
   },
 
   // The lesson: a teacher makes a set and takes its link; a page opened at

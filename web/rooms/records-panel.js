@@ -236,8 +236,11 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     bytesView.replaceChildren(...lines);
   }
 
-  function tell(text) {
-    announce(message, text);
+  // (said again in the other language when the page's changes)
+  let told = null;
+  function tell(key, params) {
+    told = { key, params };
+    announce(message, say(key, params));
   }
 
   const changed = () => {
@@ -260,13 +263,13 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   put.addEventListener('click', () => {
     if (busy()) return;
     if (!shown) {
-      tell(say('recordsNotWritten'));
+      tell('recordsNotWritten');
       (problem.textContent && declaration.getAttribute('aria-invalid') === 'true' ? declaration : values).focus();
       return;
     }
     folder.put(name.value, shown.read.bytes);
     lastPut = name.value;
-    tell(say('writerPutDone', { name: name.value, count: shown.read.bytes.length }));
+    tell('writerPutDone', { name: name.value, count: shown.read.bytes.length });
     run.disabled = false;
   });
   run.addEventListener('click', () => {
@@ -275,7 +278,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     if (selection) for (const runner of runners) runner(selection.number);
   });
   copy.addEventListener('click', async () => {
-    tell(say(await copyText(program.textContent) ? 'writerCopied' : 'writerCopyRefused'));
+    tell(await copyText(program.textContent) ? 'writerCopied' : 'writerCopyRefused');
   });
 
   function showRun() {
@@ -289,6 +292,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     target.replaceChildren(...TARGETS.map((t) => new Option(say(TARGET_TEXTS[t.name]), t.name)));
     target.value = wasTarget;
     showRun();
+    if (told) tell(told.key, told.params);
     draw();
   }
   language.onChange(showLanguage);
