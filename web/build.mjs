@@ -2,7 +2,7 @@
 // the page's script, the programs' worker (with the WASI library bundled
 // in) and the two WebAssembly modules go inside it, so that it works
 // opened from disk, from any web host and offline. The modules are carried
-// gzip-compressed, as base64 text, and inflated by the browser
+// gzip-compressed, as base-85 text, and inflated by the browser
 // (DecompressionStream) in the worker.
 //
 //   [ZOPFLI=zopfli] node build.mjs OUTPUT.html NODE_MODULES Mostrabyte.wasm Preparadati.wasm
@@ -175,7 +175,7 @@ for (const [name, text] of [['script', script], ['worker', worker], ['starter', 
 // The worker's script goes in as it is: inflating it would delay the start.
 const embedded = [`<script type="text/plain" id="worker.js">${worker}</script>`];
 for (const path of modules) {
-  embedded.push(`<script type="text/plain" id="${basename(path)}">${packed(await readFile(path)).toString('base64')}</script>`);
+  embedded.push(`<script type="text/plain" id="${basename(path)}">${base85Text(packed(await readFile(path)))}</script>`);
 }
 const replace = (from, to) => {
   if (!page.includes(from)) throw new Error(`index.html lacks ${from}`);

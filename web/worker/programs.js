@@ -4,7 +4,7 @@
 // on the page, so a stopped run changes nothing. Where the browser has no
 // workers, the same code runs on the page.
 
-// The page carries its worker's script as text, and the modules as base64
+// The page carries its worker's script as text, and the modules as base-85
 // text of their gzip-compressed bytes, which the worker inflates.
 
 import { listen, startWorker } from './start-worker.js';

@@ -3,6 +3,7 @@
 // It keeps no folder: each run gets the files and gives back the folder as
 // the run left it. Where the page has no workers, it runs this same code
 // itself, through globalThis.mostrabyteWorker.
+import { base85Bytes } from '../model/base85.js';
 import { lineFeeds } from '../model/item-map.js';
 import { indexOutput } from '../model/output-index.js';
 import { BLOCK, now, run } from './runner.js';
@@ -12,13 +13,12 @@ const compiled = {};
 // timeline.
 const begun = now();
 
-// base64 text of gzip-compressed bytes, back to the bytes. They are written
-// into the inflater itself: a Blob's stream cannot be read in a worker of
-// WebKitGTK.
+// base-85 text of gzip-compressed bytes, back to the bytes. They are
+// written into the inflater itself: a Blob's stream cannot be read in a
+// worker of WebKitGTK.
 async function inflate(text) {
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+  const bytes = base85Bytes(text);
+  if (!bytes) throw new Error('the module\'s text is not base 85');
   const inflater = new DecompressionStream('gzip');
   const writer = inflater.writable.getWriter();
   // (a failure shows in the reading below)
