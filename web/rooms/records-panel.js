@@ -77,9 +77,10 @@ const SAMPLE = {
 // body: where the room is drawn; catalog: the selections; folder: the
 // page's; language: the page's; busy(): whether a program runs; store:
 // where the declaration, the values, the machine and how a dump's items are
-// read are kept ({ get(), set(kept) }). Its events: onRun(selection), Mostrabyte to be run on the
-// file put; onReading(), the records that a dump's items are read as changed
-// (noteFor says what an item's bytes are as them).
+// read are kept ({ get(), set(kept) }). Its events: onRun(selection),
+// Mostrabyte to be run on the file put; onReading(), the records that a
+// dump's items are read as changed (noteFor says what an item's bytes are as
+// them).
 export function createRecordsPanel({ body }, { catalog, folder, language, busy, store }) {
   const say = (key, params) => language.say(key, params);
   drawMarkup(body, MARKUP, say);
@@ -119,8 +120,11 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     return [say(error.key, params), document.createElement('br'), excerpt];
   }
 
+  const keep = () => store.set({ declaration: declaration.value, values: values.value, target: target.value,
+    reading: readingAs() });
+
   function draw() {
-    store.set({ declaration: declaration.value, values: values.value, target: target.value, reading: readingAs() });
+    keep();
     const struct = parseStruct(declaration.value);
     const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
     const error = struct.error ?? read.error;
@@ -236,7 +240,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     bytesView.replaceChildren(...lines);
   }
 
-  // (said again in the other language when the page's changes)
+  // (said again in the other language when the page's language changes)
   let told = null;
   function tell(key, params) {
     told = { key, params };
@@ -252,7 +256,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   values.addEventListener('input', changed);
   target.addEventListener('change', changed);
   reading.addEventListener('change', () => {
-    store.set({ declaration: declaration.value, values: values.value, target: target.value, reading: readingAs() });
+    keep();
     for (const listener of readings) listener();
   });
   name.addEventListener('change', () => {
