@@ -1410,6 +1410,17 @@ const CASES = {
     await held.click({ role: 'button', name: 'Remove row 2' });
     await held.waitFor(() => document.querySelectorAll('#writer-rows li').length === 1);
     assert.equal(await held.evaluate(() => document.activeElement.getAttribute('aria-label')), 'Values of row 1');
+    // a row added is drawn whole within the press: what lies under the
+    // pointer then is what the page will show, a frame later too
+    const moved = await held.evaluate(async () => {
+      document.getElementById('writer-add').click();
+      const remove = [...document.querySelectorAll('#writer-rows button')]
+        .find((b) => (b.getAttribute('aria-label') ?? b.textContent) === 'Remove row 2');
+      const at = remove.getBoundingClientRect().top;
+      await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+      return remove.getBoundingClientRect().top - at;
+    });
+    assert.ok(Math.abs(moved) <= 1, `Remove row 2 moved by ${moved} pixels after the press`);
     await held.close();
   },
 

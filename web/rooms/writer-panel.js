@@ -190,6 +190,7 @@ export function createWriterPanel({ section, details, body }, { catalog, folder,
     rows.splice(to, 0, row);
     changed();
     render(to);
+    drawNow();
     const view = views.get(row.id);
     (view[which].disabled ? view.input : view[which]).focus();
   }
@@ -201,6 +202,7 @@ export function createWriterPanel({ section, details, body }, { catalog, folder,
     if (chosen.id === row.id) chosen = { id: null, value: 0 };
     changed();
     render(at);
+    drawNow();
     const next = rows[Math.min(at, rows.length - 1)];
     (next ? views.get(next.id).input : add).focus();
     tell(say('writerRemoved', { n: at + 1 }));
@@ -413,6 +415,14 @@ export function createWriterPanel({ section, details, body }, { catalog, folder,
   // Everything that the rows make, once a frame however fast one types.
   function update() {
     if (!pending) pending = requestAnimationFrame(draw);
+  }
+  // A row added, removed or moved by a hand: drawn whole before the press
+  // ends, so that the page lies where it will be shown when the next press
+  // comes (drawn a frame later, the rows below would move under it).
+  function drawNow() {
+    if (!pending) return;
+    cancelAnimationFrame(pending);
+    draw();
   }
 
   function draw() {
@@ -650,6 +660,7 @@ export function createWriterPanel({ section, details, body }, { catalog, folder,
     chosen = { id: row.id, value: 0 };
     changed();
     render(rows.length - 1);
+    drawNow();
     views.get(row.id).input.focus();
   });
 
