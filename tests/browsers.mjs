@@ -26,6 +26,11 @@ import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 export const ENGINES = ['chromium', 'firefox', 'webkit'];
+// A press comes once the page has drawn its next frame: what it put off to
+// that frame (a redraw after a keystroke, which can move what lies under the
+// pointer) is done by then, as it is by the time a user sees where to press.
+// (A page that draws no frame gives up waiting after a second.)
+const nextFrame = 'new Promise((done) => { requestAnimationFrame(() => done()); setTimeout(done, 1000); })';
 export class Skip extends Error {}
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -303,6 +308,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
 
   // Input goes to the tab in front, as a user's: a tab behind draws nothing.
   let front = null;
+  // (before a press, the frame that the page has work put off to: see nextFrame)
   async function wrap(tab, url, script, context) {
     const toFront = async () => {
       if (front !== tab) await tab.bringToFront();
@@ -316,6 +322,7 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       async click(target) {
         const element = await page.element(target);
         await toFront();
+        await tab.evaluate(nextFrame);
         await element.click();
       },
       async clickAt(x, y) {
@@ -623,8 +630,11 @@ async function webkitBrowser({ driver, mini }) {
       },
       async click(target) {
         await onElement(target, async (element) => {
-          await page.evaluate((t) => window.driverFind(t)
-            .scrollIntoView({ block: 'center', inline: 'nearest' }), target);
+          // (nextFrame written out: the page's policy allows no eval)
+          await page.evaluate(async (t) => {
+            window.driverFind(t).scrollIntoView({ block: 'center', inline: 'nearest' });
+            await new Promise((done) => { requestAnimationFrame(() => done()); setTimeout(done, 1000); });
+          }, target);
           await call('POST', `/element/${element}/click`, {});
         });
       },
