@@ -10,8 +10,8 @@
 //   teacher.onRewrite → folderPanel.patch, then console.runSelection
 //   writer.onRun, records.onRun → console.runSelection
 //   records.onReading → teacher.readAs (the items as its records)
-//   the lesson        → its file into the folder, console.runSelection;
-//                       an item explained by teacher.chooseAt
+//   lesson.onCheck    → console.runOn (its own file, the folder left alone)
+//   lesson.onExplain  → teacher.explainItem
 //   folder.onChange   → the folder's table, the writer's files (each its own)
 //   language.onChange → the page's texts, then each room's
 //
@@ -32,7 +32,6 @@
 // test may set window.mostrabyteOutputLimit before the page's script runs.
 import { catalog } from './model/catalog.js';
 import { createFolder } from './model/folder.js';
-import { bytesOf } from './model/output-index.js';
 import { applyTexts, chooseLanguage, createLanguage, PROGRAM_LOCALES } from './model/texts.js';
 import { createConsole } from './rooms/console-panel.js';
 import { announce } from './rooms/dom.js';
@@ -40,6 +39,7 @@ import { createFolderPanel } from './rooms/folder-panel.js';
 import { loadLesson, loadRecords, loadWriter } from './rooms/on-demand.js';
 import { createOutputView } from './rooms/output-view.js';
 import { createTeacher } from './rooms/teach.js';
+import { createAside } from './worker/aside.js';
 import { carriedPrograms, createPrograms, missingFeature } from './worker/programs.js';
 
 performance.mark('mostrabyte:script');
@@ -159,35 +159,22 @@ const openRecords = () => room('records', loadRecords, ({ createRecordsPanel }) 
 }, $('records-load-problem'));
 whenOpened($('records-open-panel'), openRecords);
 
-// An exercise is checked in the console, on its file put in the folder;
-// its answers for the teacher come from the programs run aside, by a worker
-// of their own, made when first needed.
-const fileOf = (selection) => catalog.selections.find((s) => s.number === selection).file;
-const aside = [];
-async function answerAside(e) {
-  if (!aside.length) aside.push(createPrograms(carried.script, carried.modules));
-  const answer = await aside[0].run({
-    name: 'Mostrabyte', args: [String(e.selection)], files: new Map([[fileOf(e.selection), e.bytes]]),
-    environment: [`LANG=${PROGRAM_LOCALES[language.code]}`], limit: 1 << 20, errorLimit: 1 << 16,
-    labels: catalog.sections.map((s) => s.label),
-  });
-  if (answer.error || answer.stopped) throw new Error(answer.error ?? 'stopped');
-  return bytesOf(answer.stdout, 0, answer.stdout.size);
-}
+// The lesson: an exercise is checked in the console, on its own file (the
+// folder left as it is), and its items explained there; the answers for
+// the teacher come from the programs run aside.
+const aside = carried && createAside(carried, () => PROGRAM_LOCALES[language.code]);
 const openLesson = () => room('lesson', loadLesson, ({ createLessonPanel }) => {
   const lesson = createLessonPanel({ body: $('lesson-body'), problem: $('lesson-problem'), worksheet: $('worksheet') }, {
     catalog, language, glyphs: catalog.homeGlyphs, busy, store: stored,
-    check(e) {
-      folder.put(fileOf(e.selection), e.bytes);
-      return consolePanel.runSelection(e.selection);
-    },
-    answerOf: answerAside,
-    explain(line, column) {
-      teacher.chooseAt(line, column);
-      $('explain').scrollIntoView({ block: 'nearest' });
-    },
+    answerOf: (e) => aside.answer(e.selection, e.bytes),
     randomSeed: () => crypto.getRandomValues(new Uint32Array(1))[0],
     writerRows: () => (Array.isArray(storedRows.get()?.rows) ? storedRows.get().rows : []),
+  });
+  lesson.onCheck((e) => consolePanel.runOn(e.selection, e.bytes, language.say('lessonOwnFolder', { n: e.n })));
+  lesson.onExplain((item) => {
+    const explained = teacher.explainItem(item);
+    if (explained) $('explain').scrollIntoView({ block: 'nearest' });
+    return explained;
   });
   lesson.markBusy(busy());
   return lesson;

@@ -7,6 +7,7 @@
 // fragment; nothing of it leaves the browser.
 import { catalog as sampleCatalog } from './catalog.js';
 import { sectionName } from './dump-layout.js';
+import { quizAnswers } from './lesson-answers.js';
 import { readRow, realFacts } from './writer.js';
 
 // What is asked: what a section of Mostrabyte prints for a file of a few
@@ -36,7 +37,7 @@ const pick = (next, list) => list[Math.floor(next() * list.length)];
 const hex = (value, digits) => `0x${value.toString(16).toUpperCase().padStart(digits, '0')}`;
 
 // A value of a step, as a C constant of a type: [type, text].
-const MAKERS = {
+export const MAKERS = {
   positive: (next) => pick(next, [['short', String(whole(next, 1, 32767))], ['int', String(whole(next, 1, 2 ** 31 - 1))],
     ['unsigned char', String(whole(next, 1, 255))]]),
   negative: (next) => pick(next, [['short', String(-whole(next, 1, 32768))], ['int', String(-whole(next, 1, 2 ** 31))],
@@ -104,12 +105,20 @@ function exercise(catalog, next, n, kind, step, own = null) {
   }
   const text = texts.join(', ');
   const { bytes } = readRow({ type, text });
+  // (a subnormal float prints as 0.000000, whatever it is: what teaches is
+  // its bytes, so its value is asked as them)
+  const asked = kind === 'value' && step === 'subnormal' ? 'bytes' : kind;
   // (print: another type's section, as the course asks what a section
-  // makes of bytes written as one type)
-  const section = kind === 'bytes' ? 'HEX' : kind === 'value' ? SECTION_OF[type]
-    : pick(next, ['HEX', 'DECIMALE', 'SHORT', 'INT', 'ASCII'].filter((s) => s !== SECTION_OF[type]));
-  return { n, kind, step, type, text, bytes, section, selection: selectionFor(catalog, section) };
+  // makes of bytes written as one type; one that shows an item at least)
+  const section = asked === 'bytes' ? 'HEX' : asked === 'value' ? SECTION_OF[type]
+    : pick(next, PRINTED.filter((s) => s !== SECTION_OF[type] && WIDTH[s] <= bytes.length));
+  return { n, kind: asked, step, type, text, bytes, section, selection: selectionFor(catalog, section) };
 }
+
+// The sections that a print exercise asks of, and the bytes of each one's
+// item.
+const PRINTED = ['HEX', 'DECIMALE', 'SHORT', 'INT', 'ASCII'];
+const WIDTH = { HEX: 1, DECIMALE: 1, 'SIGN.DEC': 1, ASCII: 1, SHORT: 2, INT: 4, FLOAT: 4 };
 
 // A set of exercises: { seed, exercises }, count of them, the kinds and the
 // steps in turn; then one of each of the teacher's own values (own: [{ type,
@@ -202,119 +211,56 @@ export function readFragment(fragment) {
   return { set: { kinds, steps, count, ...(owned.length ? { own: owned } : {}) }, seed };
 }
 
-// --- The answer, from the program's own output -------------------------
-
-// The items of a section as Mostrabyte printed them: output is its
-// standard output, a character a byte (as latin1 decodes it); each item
-// is the text between its brackets, as printed ("[ 67]" gives " 67"; an
-// ASCII item is its one byte, whatever it is: "]" or a line feed among
-// them). Null where the output has no such section.
-export function sectionItems(output, section) {
-  return sectionPlaces(output, section)?.map((item) => item.text) ?? null;
-}
-
-// The same items with where each stands: { text, line, column }, the line
-// counted from 0 and the column that of its opening bracket.
-export function sectionPlaces(output, section) {
-  const lines = output.split('\n');
-  let line = lines.findIndex((text) => text.startsWith('- ') && sectionName(text.slice(0, 16)) === section);
-  if (line < 0) return null;
-  let lineStart = lines.slice(0, line).join('\n').length + (line ? 1 : 0);
-  let at = lineStart + 16;
-  const items = [];
-  const oneByte = section === 'ASCII';
-  for (;;) {
-    // (a line's end, and the next line's indent of 16 spaces)
-    if (output.startsWith('\n', at) || output.startsWith('\r\n', at)) {
-      at += output[at] === '\r' ? 2 : 1;
-      line += 1;
-      lineStart = at;
-      if (!output.startsWith(' '.repeat(16), at)) break;
-      at += 16;
-    }
-    if (output[at] !== '[') break;
-    const end = oneByte ? at + 2 : output.indexOf(']', at);
-    if (end < 0 || output[end] !== ']') break;
-    items.push({ text: output.slice(at + 1, end), line, column: at - lineStart });
-    // (a line feed printed as an item ends the console's line there)
-    if (output[at + 1] === '\n' && oneByte) {
-      line += 1;
-      lineStart = at + 2;
-    }
-    at = end + 2; // (past "] ")
-  }
-  return items;
-}
-
-// An answer typed for a section's items, checked against the items printed:
-// { ok, items: [{ typed, printed, ok }] } item by item (a missing or an
-// extra item is wrong). Numbers compare as numbers (a hex byte in any
-// case, a minus as ASCII or as U+2212); a real as its printed text, six
-// decimals; a character as the glyph the home console drew for its byte
-// (glyphs: the home console's, 256 of them).
-export function checkAnswer(section, typed, printed, glyphs) {
-  const text = typed.replace(/\u2212/g, '-').trim();
-  let answers;
-  if (section === 'ASCII') {
-    // as the program prints them ([C] [I] [A] [O]), one by one between
-    // spaces, or in a row (CIAO)
-    const spaced = text.split(/\s+/);
-    answers = /^\[.*\]$/s.test(text) ? text.slice(1, -1).split(/\] ?\[/)
-      : spaced.length > 1 && spaced.every((part) => [...part].length === 1) ? spaced : [...text];
-  } else {
-    answers = text.split(/[\s,[\]]+/).filter(Boolean);
-  }
-  const same = (answer, item) => {
-    if (answer === undefined) return false;
-    if (section === 'ASCII') return answer === glyphs[item.charCodeAt(0)];
-    if (section === 'HEX') return answer.toUpperCase().replace(/^0X/, '') === item;
-    if (section === 'FLOAT') return answer === item.trim();
-    return /^-?\d+$/.test(answer) && BigInt(answer) === BigInt(item.trim());
-  };
-  const items = Array.from({ length: Math.max(answers.length, printed.length) }, (_, i) => ({
-    typed: answers[i] ?? null, printed: printed[i] ?? null, ok: i < printed.length && same(answers[i], printed[i]),
-  }));
-  return { ok: items.every((item) => item.ok), items };
-}
-
 // --- The questions, and a quiz for a school's LMS -----------------------
 
 const spaced = (bytes) => [...bytes].map((b) => b.toString(16).toUpperCase().padStart(2, '0')).join(' ');
 
+// A value as the C of a question writes it: the writer takes inf and nan,
+// C names them with <math.h>'s macros.
+const C_NAMES = { inf: 'INFINITY', '-inf': '-INFINITY', nan: 'NAN', '-nan': '-NAN' };
+const inC = (text) => text.split(', ').map((value) => C_NAMES[value.trim()] ?? value).join(', ');
+
 // What an exercise's question quotes as C or as bytes: the declaration
 // of the values written, or the file's bytes.
-export const quotedOf = (e) => (e.kind === 'value' ? spaced(e.bytes) : `${e.type} v[] = { ${e.text} };`);
+export const quotedOf = (e) => (e.kind === 'value' ? spaced(e.bytes) : `${e.type} v[] = { ${inC(e.text)} };`);
 
-// An exercise's question, in the page's words (say).
+// How the answer to a section is typed, said after the question.
+const FORM_OF = { HEX: 'lessonFormBytes', ASCII: 'lessonFormCharacters', FLOAT: 'lessonFormReal' };
+
+// An exercise's question, in the page's words (say), and how its answer
+// is typed.
 export function questionText(e, say) {
   const quoted = quotedOf(e);
-  if (e.kind === 'print') return say('lessonPrintQuestion', { declaration: quoted, n: e.selection, section: e.section });
-  if (e.kind === 'bytes') return say('lessonBytesQuestion', { declaration: quoted, type: e.type });
-  return say('lessonValueQuestion', { bytes: quoted, type: e.type, n: e.selection, section: e.section });
+  const form = say(e.kind === 'bytes' ? 'lessonFormBytes' : FORM_OF[e.section] ?? 'lessonFormItems');
+  if (e.kind === 'print') return `${say('lessonPrintQuestion', { declaration: quoted, n: e.selection, section: e.section })} ${form}`;
+  if (e.kind === 'bytes') return `${say('lessonBytesQuestion', { declaration: quoted, type: e.type })} ${form}`;
+  const key = e.section === 'ASCII' ? 'lessonCharacterQuestion' : 'lessonValueQuestion';
+  return `${say(key, { bytes: quoted, count: e.bytes.length, type: e.type, n: e.selection, section: e.section })} ${form}`;
 }
 
 const escapeXml = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
   .replace(/"/g, '&quot;');
+// (a short answer's * is a wildcard; \* stands for the character)
+const literal = (answer) => answer.replace(/\*/g, '\\*');
 
 // A Moodle XML quiz of a set's exercises: one short-answer question each,
-// its right answer the items that the program printed (answers[i], the
-// items of exercise i, as sectionItems reads them), separated by spaces.
-// An ASCII section's answer is its glyphs as the program prints them
-// ([C] [I] [A] [O]: a space is one too), and compared case by case. name:
-// the quiz's category; say: the words of the language chosen; glyphs: the
-// home console's.
+// whose right answers are the items that the program printed (answers[i],
+// the items of exercise i as sectionItems reads them), in each spelling
+// that the page takes and a short answer can hold (quizAnswers). The
+// characters and the reals (inf, nan) are compared with their case, as
+// the page compares them. name: the quiz's category; say: the words of the
+// language chosen; glyphs: the home console's.
 export function moodleQuiz(name, set, answers, say, glyphs) {
   const lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<quiz>',
     '  <question type="category">', `    <category><text>$course$/${escapeXml(name)}</text></category>`, '  </question>'];
   set.exercises.forEach((e, i) => {
-    const ascii = e.section === 'ASCII';
-    const right = ascii ? answers[i].map((item) => `[${glyphs[item.charCodeAt(0)]}]`).join(' ')
-      : answers[i].map((item) => item.trim()).join(' ');
+    const cased = e.section === 'ASCII' || e.section === 'FLOAT';
     lines.push('  <question type="shortanswer">',
       `    <name><text>${escapeXml(say('lessonQuestionName', { n: e.n, seed: seedText(set.seed) }))}</text></name>`,
       `    <questiontext format="html"><text><![CDATA[<p>${escapeXml(questionText(e, say))}</p>]]></text></questiontext>`,
-      `    <usecase>${ascii ? 1 : 0}</usecase>`,
-      `    <answer fraction="100"><text>${escapeXml(right)}</text></answer>`,
+      `    <usecase>${cased ? 1 : 0}</usecase>`,
+      ...quizAnswers(e.section, answers[i], glyphs).map((right) =>
+        `    <answer fraction="100"><text>${escapeXml(literal(right))}</text></answer>`),
       '  </question>');
   });
   lines.push('</quiz>', '');

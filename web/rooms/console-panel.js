@@ -250,15 +250,18 @@ export function createConsole(elements, { view, folder, language, programs }) {
   // what it wrote; what it wrote into the folder goes there. Resolves with
   // { status, stdout } (its bytes), { stopped: true } or { error }; with
   // null where it did not run, another running.
-  async function run(name, args) {
+  // own: { bytes, note } where the file is another room's, in a folder of
+  // its own: the program reads those bytes as the file, the note says so,
+  // and the folder is left as it is.
+  async function run(name, args, own = null) {
     if (!programs) return null;
     const commandLine = commandLineOf(name, args);
     const selection = name === 'Mostrabyte' && args.length ? Number.parseInt(args[0], 10) : NaN;
     const file = catalog.selections.find((s) => s.number === selection)?.file;
-    const data = file && folder.get(file);
+    const data = own ? own.bytes : file && folder.get(file);
     const started = runs.start(commandLine);
     if (!started) return null; // one runs already: a second press is never a second run
-    announce(elements.notice, '');
+    announce(elements.notice, own?.note ?? '');
     if (data) {
       const bound = dumpBound(selection, data.byteLength);
       if (bound > OUTPUT_LIMIT) {
@@ -296,7 +299,7 @@ export function createConsole(elements, { view, folder, language, programs }) {
     // The run is over before it is shown: the next may start the moment it
     // is there, on the folder as this run left it.
     showRunning();
-    folder.apply(new Map(answer.written), answer.removed);
+    if (!own) folder.apply(new Map(answer.written), answer.removed);
     // A whole dump, or the table, is explained item by item.
     let taught = { kind: null };
     const whole = answer.status === 0 && !answer.cut && !answer.error;
@@ -381,6 +384,13 @@ export function createConsole(elements, { view, folder, language, programs }) {
     runSelection(selection) {
       if (!runs.running()) elements.selection.value = String(selection);
       return run('Mostrabyte', [String(selection)]);
+    },
+    // Mostrabyte on a selection, its file another room's bytes in a folder
+    // of their own (the note says so in the console): the folder is left
+    // as it is.
+    runOn(selection, bytes, note) {
+      if (!runs.running()) elements.selection.value = String(selection);
+      return run('Mostrabyte', [String(selection)], { bytes, note });
     },
     running: () => runs.running() !== null,
     // The bytes of the standard output shown, or null (for the test contract).

@@ -1,16 +1,32 @@
-// The lesson's room: the page's side of lesson.js, loaded when it is first
-// opened. A set of exercises, as a link names it or the teacher's form
-// makes it, each answered before anything runs, then checked by running
-// Mostrabyte on its file in the console; its progress kept in the browser,
-// per set. For the teacher: the set's link, a worksheet to print (its key
-// on a page of its own) and a Moodle quiz, their answers the program's own.
-import { checkAnswer, COUNT_LIMIT, KINDS, makeSet, moodleQuiz, OWN_BYTES, OWN_TYPES, ownFits, questionText, quotedOf,
-  readFragment, sectionPlaces, seedText, setFragment, setLink, STEPS } from '../model/lesson.js';
-import { announce, button, copyText, download, drawMarkup, paragraph } from './dom.js';
+// The lesson's room, loaded when it is first opened: the set shown (as the
+// page's address names it, a code or a set file opens it, or the teacher's
+// form makes it), its progress kept in the browser per set and seed and
+// merged with what another tab of the same set kept. Each exercise is
+// answered first, then checked by Mostrabyte run on the exercise's own file
+// in the console (onCheck), never on the learner's folder; an item is
+// explained in the console (onExplain). The teacher's side is
+// lesson-teacher.js, the learner's lesson-exercises.js.
+import { KINDS, makeSet, readFragment, seedText, setFragment, STEPS } from '../model/lesson.js';
+import { checkAnswer, printedText, sectionPlaces } from '../model/lesson-answers.js';
+import { afterCheck, keptProgress, merged, progressFrom, progressKey, seedKey } from '../model/lesson-progress.js';
+import { readCode, readSetFile } from '../model/set-code.js';
+import { announce, drawMarkup } from './dom.js';
+import { createExercises } from './lesson-exercises.js';
+import { createTeacherView } from './lesson-teacher.js';
 
 // The room's own elements, drawn when it is first opened.
 const MARKUP = `
 <p class="hint" data-html="lessonIntro"></p>
+<form id="lesson-open" class="command-row lesson-open" novalidate>
+  <label for="lesson-code-typed" data-text="lessonCodeTyped"></label>
+  <input id="lesson-code-typed" type="text" autocomplete="off" spellcheck="false" autocapitalize="characters"
+         maxlength="20" size="16" aria-describedby="lesson-open-hint">
+  <button type="submit" id="lesson-open-code" data-text="lessonOpenCode"></button>
+  <label for="lesson-set-file" data-text="lessonSetFileOpen"></label>
+  <input id="lesson-set-file" type="file" accept=".txt,text/plain">
+  <span class="hint" id="lesson-open-hint" data-text="lessonOpenHint"></span>
+</form>
+<p id="lesson-open-message" class="notice" role="status" hidden></p>
 <details id="lesson-teacher" class="lesson-teacher">
   <summary data-text="lessonTeacher"></summary>
   <form id="lesson-make" novalidate>
@@ -33,10 +49,18 @@ const MARKUP = `
     <button type="submit" id="lesson-make-button" data-text="lessonMake"></button>
   </form>
   <div class="command-row">
+    <label for="lesson-code" data-text="lessonCode"></label>
+    <input id="lesson-code" type="text" readonly spellcheck="false" size="16">
+    <button type="button" id="lesson-copy-code" data-text="lessonCopyCode"></button>
+    <button type="button" id="lesson-set-file-save" data-text="lessonSetFile"></button>
+  </div>
+  <p id="lesson-code-note" class="hint"></p>
+  <div class="command-row" id="lesson-link-row">
     <label for="lesson-link" data-text="lessonLink"></label>
     <input id="lesson-link" type="text" readonly spellcheck="false">
     <button type="button" id="lesson-copy-link" data-text="lessonCopyLink"></button>
   </div>
+  <p id="lesson-link-note" class="hint" data-text="lessonLinkFromDisk"></p>
   <div class="command-row">
     <button type="button" id="lesson-worksheet" data-text="lessonWorksheet"></button>
     <button type="button" id="lesson-moodle" data-text="lessonMoodle"></button>
@@ -53,87 +77,57 @@ const MARKUP = `
 
 // The set of a page opened without a link: every kind and step, in turn.
 const PRACTICE = { kinds: KINDS, steps: STEPS, count: 8 };
-// Storage keys, each followed by a set's fragment: the progress on the set
-// of that seed, and the learner's own seed for a set given without one.
-const PROGRESS_KEY = 'mostrabyte-lesson ';
-const SEED_KEY = 'mostrabyte-lesson-seed ';
-const KIND_TEXTS = { print: 'lessonKindPrint', bytes: 'lessonKindBytes', value: 'lessonKindValue' };
-const STEP_TEXTS = { positive: 'lessonStepPositive', negative: 'lessonStepNegative', order: 'lessonStepOrder',
-  exact: 'lessonStepExact', rounded: 'lessonStepRounded', subnormal: 'lessonStepSubnormal',
-  special: 'lessonStepSpecial', characters: 'lessonStepCharacters' };
-
-// Standard output as the program wrote it, a character a byte.
-function latin1(bytes) {
-  let text = '';
-  for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
-  return text;
-}
+// The largest set file read.
+const FILE_LIMIT = 1 << 20;
 
 // elements: where the room is drawn (body), its problem's paragraph and the
-// page's worksheet (see main.js). catalog: the selections;
-// language: the page's; glyphs: the home console's; busy(): whether a
-// program runs; store: { get(key), set(key, value) }, values kept between
-// visits; check(e): exercise e's file put in the folder and Mostrabyte run
-// on it in the console, resolving { status, stdout } or { error } (null
-// where another program runs); answerOf(e): the same run aside, unseen,
-// resolving its standard output's bytes; explain(line, column): the item of
-// the console's output there explained; randomSeed(): a new seed;
-// writerRows(): the writer's rows as kept ([{ type, text }]).
-export function createLessonPanel({ body: room, problem, worksheet }, { catalog, language, glyphs, busy, store, check,
-  answerOf, explain, randomSeed, writerRows }) {
+// page's worksheet (see main.js). catalog: the selections; language: the
+// page's; glyphs: the home console's; busy(): whether a program runs;
+// store: { get(key), set(key, value) }, values kept between visits;
+// answerOf(e): Mostrabyte run aside on exercise e's file, unseen, resolving
+// its standard output's bytes; randomSeed(): a new seed; writerRows(): the
+// writer's rows as kept ([{ type, text }]). Its events: onCheck(e) runs
+// Mostrabyte on exercise e's file in the console, resolving { status,
+// stdout } or { error } or { stopped }, null where it could not start;
+// onExplain({ selection, data, section, index }) explains that item,
+// false where the console no longer shows that file's dump.
+export function createLessonPanel({ body: room, problem, worksheet }, { catalog, language, glyphs, busy, store,
+  answerOf, randomSeed, writerRows }) {
   const say = (key, params) => language.say(key, params);
   drawMarkup(room, MARKUP, say);
   const $ = (id) => room.querySelector(`#${id}`);
-  const elements = {
-    body: room, problem, worksheet, make: $('lesson-make'), kinds: $('lesson-kinds'), steps: $('lesson-steps'),
-    count: $('lesson-count'), seed: $('lesson-seed'), link: $('lesson-link'), copyLink: $('lesson-copy-link'),
-    worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'), message: $('lesson-teacher-message'),
-    title: $('lesson-set-title'), exercises: $('lesson-exercises'), summary: $('lesson-summary'),
-    printSummary: $('lesson-print-summary'), own: $('lesson-own'), fromWriter: $('lesson-from-writer'),
-  };
-  const { body, kinds, steps, count, seed: seedField, link, exercises: list, summary } = elements;
+  const listeners = { check: null, explain: null };
   // The set shown: { set, seed, linked (the seed its link gives, or null),
-  // made (its exercises), progress: n -> { tries, first, right, typed } }.
+  // made (its exercises), progress: n -> entry (lesson-progress.js) }.
   let shown = null;
-  // The last check of each exercise shown: n -> { result, places }.
-  const checks = new Map();
-  const views = new Map(); // n -> { item, input, check, result, items, first }
-  let working = false; // a check, or the answers of all, on their way
-
-  const teacherSays = (text) => announce(elements.message, text);
+  let checking = false;
 
   // --- The set ---
 
   function ownSeed(set) {
-    const key = SEED_KEY + setFragment(set);
-    const kept = store.get(key);
+    const kept = store.get(seedKey(set));
     if (Number.isInteger(kept) && kept >= 0 && kept < 2 ** 32) return kept;
     const seed = randomSeed();
-    store.set(key, seed);
+    store.set(seedKey(set), seed);
     return seed;
   }
-
-  function progressOf(set, seed) {
-    const kept = store.get(PROGRESS_KEY + setFragment(set, seed));
-    const progress = new Map();
-    if (!kept || typeof kept !== 'object') return progress;
-    for (const [n, p] of Object.entries(kept)) {
-      if (Number.isInteger(p?.tries) && p.tries > 0 && typeof p.typed === 'string') {
-        progress.set(Number(n), { tries: p.tries, first: p.first === true, right: p.right === true, typed: p.typed });
-      }
-    }
-    return progress;
-  }
-  const keepProgress = () => store.set(PROGRESS_KEY + setFragment(shown.set, shown.seed),
-    Object.fromEntries(shown.progress));
+  const storedProgress = () => progressFrom(store.get(progressKey(shown.set, shown.seed)));
 
   function show(set, linked) {
     const seed = linked ?? ownSeed(set);
-    shown = { set, seed, linked, made: makeSet(set, seed, catalog), progress: progressOf(set, seed) };
-    checks.clear();
-    fillForm();
-    showLink();
-    draw();
+    shown = { set, seed, linked, made: makeSet(set, seed, catalog), progress: null };
+    shown.progress = storedProgress();
+    teacherView.fill(shown);
+    exercises.draw(shown.made, shown.progress, seedText(seed));
+    room.dataset.drawn = seedText(seed);
+  }
+
+  // A set opened by its code, its file or the teacher's form: shown, and
+  // named by the page's address, so that a reload keeps it.
+  function open(set, seed) {
+    history.replaceState(null, '', setFragment(set, seed));
+    announce(problem, '');
+    show(set, seed);
   }
 
   // The set that the page's address names; false where it names none, or
@@ -142,398 +136,130 @@ export function createLessonPanel({ body: room, problem, worksheet }, { catalog,
     const read = readFragment(location.hash);
     if (!read) return false;
     if (read.error) {
-      announce(elements.problem, say(read.error.key, read.error.params));
+      announce(problem, say(read.error.key, read.error.params));
       return false;
     }
-    announce(elements.problem, '');
+    announce(problem, '');
     if (shown && setFragment(shown.set, shown.linked) === setFragment(read.set, read.seed)) return true;
     show(read.set, read.seed);
     return true;
   }
 
-  // --- The teacher's form ---
-
-  const boxes = { kinds: new Map(), steps: new Map() };
-  for (const [group, names, texts] of [[kinds, KINDS, KIND_TEXTS], [steps, STEPS, STEP_TEXTS]]) {
-    const map = group === kinds ? boxes.kinds : boxes.steps;
-    for (const name of names) {
-      const label = document.createElement('label');
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.value = name;
-      const text = document.createElement('span');
-      text.dataset.text = texts[name];
-      text.textContent = say(text.dataset.text);
-      label.append(box, text);
-      group.append(label);
-      map.set(name, box);
-    }
-  }
-
-  function fillForm() {
-    for (const [name, box] of boxes.kinds) box.checked = shown.set.kinds.includes(name);
-    for (const [name, box] of boxes.steps) box.checked = shown.set.steps.includes(name);
-    count.value = String(shown.set.count);
-    seedField.value = shown.linked === null ? '' : seedText(shown.linked);
-    elements.own.value = (shown.set.own ?? []).map(({ type, text }) => `${type} ${text}`).join('\n');
-  }
-
-  // The teacher's own exercises, one a line ("short -2, 300"): { own }, or
-  // { wrong } the number of the first line that makes none.
-  const TYPE_FIRST = new RegExp(`^(${[...OWN_TYPES].sort((a, b) => b.length - a.length).join('|')})\\s+(.+)$`);
-  function ownOf(text) {
-    const own = [];
-    const lines = text.split('\n');
-    for (let n = 0; n < lines.length; n++) {
-      if (!lines[n].trim()) continue;
-      const [, type, values] = lines[n].trim().match(TYPE_FIRST) ?? [];
-      if (!type || !ownFits({ type, text: values })) return { wrong: n + 1 };
-      own.push({ type, text: values });
-    }
-    return { own };
-  }
-
-  elements.fromWriter.addEventListener('click', () => {
-    const rows = writerRows().filter((row) => OWN_TYPES.includes(row.type) && ownFits(row));
-    if (!rows.length) {
-      teacherSays(say('lessonNoWriterRows'));
-      return;
-    }
-    const lines = rows.map(({ type, text }) => `${type} ${text}`);
-    elements.own.value = [elements.own.value.trim(), ...lines].filter(Boolean).join('\n');
-    teacherSays('');
-    elements.own.focus();
+  // Another tab of this page kept progress: this set's, merged in.
+  addEventListener('storage', (event) => {
+    if (!shown || (event.key !== null && event.key !== progressKey(shown.set, shown.seed))) return;
+    shown.progress = merged(storedProgress(), shown.progress);
+    exercises.progressed(shown.progress);
   });
 
-  function showLink() {
-    const made = setLink(location.href, shown.set, shown.linked);
-    link.value = made.link ?? '';
-    if (made.error) teacherSays(say(made.error.key, made.error.params));
-  }
+  // --- A set opened by its code or its file ---
 
-  elements.make.addEventListener('submit', (event) => {
+  const openMessage = $('lesson-open-message');
+  const codeTyped = $('lesson-code-typed');
+  $('lesson-open').addEventListener('submit', (event) => {
     event.preventDefault();
-    const { own, wrong: ownWrong } = ownOf(elements.own.value);
-    const set = {
-      kinds: KINDS.filter((name) => boxes.kinds.get(name).checked),
-      steps: STEPS.filter((name) => boxes.steps.get(name).checked),
-      count: count.value.trim() === '' ? NaN : Number(count.value),
-      ...(own?.length ? { own } : {}),
-    };
-    const seedTyped = seedField.value.trim().toLowerCase();
-    const fewest = own?.length ? 0 : 1;
-    const wrong = !set.kinds.length ? ['lessonNoKind', boxes.kinds.get(KINDS[0])]
-      : !set.steps.length ? ['lessonNoStep', boxes.steps.get(STEPS[0])]
-        : !(Number.isInteger(set.count) && set.count >= fewest && set.count <= COUNT_LIMIT) ? ['lessonCountWrong', count]
-          : ownWrong ? ['lessonOwnWrong', elements.own]
-            : own.length > COUNT_LIMIT ? ['lessonCountWrong', elements.own]
-              : seedTyped && (!/^[0-9a-z]{1,7}$/.test(seedTyped) || Number.parseInt(seedTyped, 36) >= 2 ** 32)
-                ? ['lessonSeedWrong', seedField] : null;
-    if (wrong) {
-      teacherSays(say(wrong[0], { limit: wrong[0] === 'lessonOwnWrong' ? OWN_BYTES : COUNT_LIMIT, n: ownWrong }));
-      wrong[1].focus();
+    const read = readCode(codeTyped.value);
+    if (read.error) {
+      announce(openMessage, say(read.error.key, read.error.params));
+      codeTyped.focus();
       return;
     }
-    teacherSays('');
-    const linked = seedTyped ? Number.parseInt(seedTyped, 36) : null;
-    // (the page's own address names the set made, so that a reload keeps it)
-    history.replaceState(null, '', setFragment(set, linked));
-    show(set, linked);
+    announce(openMessage, say('lessonOpened', { seed: read.seed === null ? '' : seedText(read.seed) }));
+    open(read.set, read.seed);
   });
 
-  elements.copyLink.addEventListener('click', async () => {
-    if (!link.value) return;
-    if (await copyText(link.value)) teacherSays(say('lessonLinkCopied', { count: link.value.length }));
-    else {
-      link.select();
-      teacherSays(say('copyRefused'));
-    }
-  });
-
-  // Every exercise's answer, from Mostrabyte run on its file aside: the
-  // items of its section, as printed. Null where one could not be had (said).
-  async function answersOfAll() {
-    if (working) return null;
-    working = true;
-    const answers = [];
+  async function openFile(file) {
+    if (!file) return;
+    let read;
     try {
-      for (const e of shown.made.exercises) {
-        teacherSays(say('lessonAnswering', { done: answers.length, count: shown.made.exercises.length }));
-        let items;
-        try {
-          items = sectionPlaces(latin1(await answerOf(e)), e.section)?.map((place) => place.text);
-          if (!items) throw new Error(say('lessonNoSection', { n: e.selection, section: e.section }));
-        } catch (error) {
-          teacherSays(say('lessonAnswerFailed', { n: e.n, reason: String(error?.message ?? error) }));
-          return null;
-        }
-        answers.push(items);
-      }
-      return answers;
-    } finally {
-      working = false;
+      read = file.size > FILE_LIMIT ? { error: { key: 'lessonFileWrong', params: {} } } : readSetFile(await file.text());
+    } catch (error) {
+      read = { error: { key: 'lessonFileUnread', params: { reason: String(error?.message ?? error) } } };
     }
-  }
-
-  elements.worksheetButton.addEventListener('click', async () => {
-    const made = shown.made;
-    const answers = await answersOfAll();
-    if (!answers || made !== shown.made) return;
-    drawWorksheet(made, answers);
-    teacherSays(say('lessonWorksheetReady'));
-    printAs('worksheet');
-  });
-
-  elements.moodle.addEventListener('click', async () => {
-    const made = shown.made;
-    const answers = await answersOfAll();
-    if (!answers || made !== shown.made) return;
-    const seed = seedText(made.seed);
-    const name = `mostrabyte-${seed}.xml`;
-    download(name, new TextEncoder().encode(moodleQuiz(`Mostrabyte ${seed}`, made, answers, say, glyphs)));
-    teacherSays(say('lessonMoodleDone', { name, count: made.exercises.length }));
-  });
-
-  // An exercise's question, what it quotes (C, or bytes) as code.
-  function questionOf(e, className) {
-    const text = questionText(e, say);
-    const quoted = quotedOf(e);
-    const at = text.indexOf(quoted);
-    const p = paragraph('', className);
-    const code = document.createElement('code');
-    code.textContent = quoted;
-    if (at < 0) p.textContent = text;
-    else p.append(text.slice(0, at), code, text.slice(at + quoted.length));
-    return p;
-  }
-
-  // --- The worksheet: questions and empty cells, then the key ---
-
-  function drawWorksheet(made, answers) {
-    const sheet = elements.worksheet;
-    sheet.lang = language.code;
-    const title = document.createElement('h2');
-    title.textContent = say('lessonWorksheetTitle', { count: made.exercises.length, seed: seedText(made.seed) });
-    const questions = document.createElement('ol');
-    made.exercises.forEach((e, i) => {
-      const item = document.createElement('li');
-      item.append(questionOf(e));
-      // (a cell for each byte or item of the answer: the key's own number)
-      if (e.kind === 'bytes') item.append(paragraph(say('lessonGrid')));
-      const cells = document.createElement('div');
-      cells.className = e.kind === 'value' ? 'line' : 'cells';
-      if (e.kind !== 'value') {
-        for (let k = 0; k < answers[i].length; k++) {
-          const cell = document.createElement('span');
-          cell.className = 'cell';
-          cells.append(cell);
-        }
-      }
-      item.append(cells);
-      questions.append(item);
-    });
-    const key = document.createElement('section');
-    key.className = 'worksheet-key';
-    const keyTitle = document.createElement('h2');
-    keyTitle.textContent = say('lessonKey', { seed: seedText(made.seed) });
-    const keyList = document.createElement('ol');
-    made.exercises.forEach((e, i) => {
-      const item = document.createElement('li');
-      const code = document.createElement('code');
-      code.textContent = e.section === 'ASCII' ? answers[i].map((byte) => `[${glyphs[byte.charCodeAt(0)]}]`).join(' ')
-        : answers[i].map((text) => text.trim()).join(' ');
-      item.append(`${e.section}: `, code);
-      keyList.append(item);
-    });
-    key.append(keyTitle, keyList);
-    sheet.replaceChildren(title, paragraph(`${say('lessonWorksheetName')} ____________________`), questions, key);
-  }
-
-  // Prints the page as one of its prints (the worksheet, the lesson).
-  function printAs(what) {
-    document.body.dataset.print = what;
-    elements.worksheet.hidden = what !== 'worksheet';
-    print();
-  }
-  addEventListener('afterprint', () => {
-    delete document.body.dataset.print;
-    elements.worksheet.hidden = true;
-  });
-  elements.printSummary.addEventListener('click', () => printAs('lesson'));
-
-  // --- The learner's side ---
-
-  function draw() {
-    const { made } = shown;
-    elements.title.textContent = say('lessonSetTitle', { seed: seedText(made.seed) });
-    list.dataset.seed = seedText(made.seed);
-    const typed = new Map([...views].map(([n, view]) => [n, view.input.value]));
-    views.clear();
-    list.replaceChildren(...made.exercises.map((e) => drawExercise(e, typed.get(e.n))));
-    drawSummary();
-    body.dataset.drawn = seedText(made.seed);
-  }
-
-  function drawExercise(e, typed) {
-    const item = document.createElement('li');
-    item.className = 'lesson-exercise';
-    item.dataset.n = String(e.n);
-    const heading = document.createElement('h4');
-    heading.id = `lesson-exercise-${e.n}`;
-    heading.textContent = say('lessonExercise', { n: e.n });
-    const question = questionOf(e, 'question');
-    question.id = `lesson-question-${e.n}`;
-    const form = document.createElement('form');
-    form.className = 'command-row';
-    const label = document.createElement('label');
-    label.htmlFor = `lesson-answer-${e.n}`;
-    label.textContent = say('lessonYourAnswer');
-    const input = document.createElement('input');
-    input.type = 'text';
-    input.id = label.htmlFor;
-    input.autocomplete = 'off';
-    input.spellcheck = false;
-    input.value = typed ?? shown.progress.get(e.n)?.typed ?? '';
-    input.setAttribute('aria-describedby', question.id);
-    const checkButton = document.createElement('button');
-    checkButton.type = 'submit';
-    checkButton.className = 'run';
-    checkButton.textContent = say('lessonCheck');
-    checkButton.setAttribute('aria-label', say('lessonCheckLabel', { n: e.n, selection: e.selection }));
-    if (busy()) checkButton.setAttribute('aria-disabled', 'true');
-    form.append(label, input, checkButton);
-    const result = paragraph('', 'notice');
-    result.setAttribute('aria-live', 'polite');
-    const items = document.createElement('ul');
-    items.className = 'lesson-items';
-    const first = paragraph('', 'hint');
-    item.append(heading, question, form, result, items, first);
-    item.setAttribute('aria-labelledby', heading.id);
-    const view = { item, input, check: checkButton, result, items, first };
-    views.set(e.n, view);
-    form.addEventListener('submit', (event) => {
-      event.preventDefault();
-      checkOne(e, view);
-    });
-    drawResult(e, view);
-    return item;
-  }
-
-  function drawResult(e, view) {
-    const progress = shown.progress.get(e.n);
-    const last = checks.get(e.n);
-    view.item.dataset.state = !progress ? '' : progress.right && (!last || last.result.ok) ? 'right' : 'wrong';
-    view.item.dataset.tries = String(progress?.tries ?? 0);
-    view.first.textContent = !progress?.right ? ''
-      : progress.first ? say('lessonFirstRight') : say('lessonFirstWrong', { count: progress.tries });
-    view.items.replaceChildren();
-    if (!last) {
-      view.result.textContent = '';
+    if (read.error) {
+      announce(openMessage, say(read.error.key, read.error.params));
       return;
     }
-    const { result, places } = last;
-    const wrong = result.items.filter((item) => !item.ok).length;
-    view.result.textContent = !wrong ? say('lessonRight', { n: e.selection })
-      : say(wrong === 1 ? 'lessonWrongOne' : 'lessonWrong', { count: wrong, total: result.items.length, n: e.selection });
-    if (!wrong) return;
-    result.items.forEach((item, i) => {
-      const entry = document.createElement('li');
-      entry.dataset.ok = String(item.ok);
-      const mark = document.createElement('span');
-      mark.className = 'lesson-mark';
-      mark.textContent = item.ok ? '✓' : '✗';
-      mark.setAttribute('aria-hidden', 'true');
-      const printed = item.printed === null ? say('lessonNotPrinted')
-        : e.section === 'ASCII' ? glyphs[item.printed.charCodeAt(0)] : item.printed.trim();
-      entry.append(mark, say('lessonItem', { n: i + 1, typed: item.typed ?? say('lessonNotTyped'), printed }));
-      entry.append(visuallyHidden(say(item.ok ? 'lessonItemRight' : 'lessonItemWrong')));
-      if (!item.ok && places[i]) {
-        entry.append(button(say('lessonExplain', { n: i + 1 }), say('lessonExplainLabel', { n: i + 1, exercise: e.n }),
-          () => explain(places[i].line, places[i].column)));
-      }
-      view.items.append(entry);
-    });
+    announce(openMessage, say('lessonFileOpened', { name: file.name }));
+    open(read.set, read.seed);
   }
+  const fileInput = $('lesson-set-file');
+  fileInput.addEventListener('change', () => {
+    openFile(fileInput.files[0]);
+    fileInput.value = '';
+  });
+  room.addEventListener('dragover', (event) => {
+    if (event.dataTransfer?.types.includes('Files')) event.preventDefault();
+  });
+  room.addEventListener('drop', (event) => {
+    if (!event.dataTransfer?.files.length) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
 
-  const visuallyHidden = (text) => {
-    const span = document.createElement('span');
-    span.className = 'visually-hidden';
-    span.textContent = ` (${text})`;
-    return span;
-  };
+  // --- The views ---
 
-  // Checks an answer: the exercise's file run through Mostrabyte, its
-  // section's items compared with those typed.
-  async function checkOne(e, view) {
-    const typed = view.input.value;
-    if (!typed.trim()) {
-      view.result.textContent = say('lessonTypeFirst');
-      view.input.focus();
-      return;
-    }
-    if (working || busy()) {
-      view.result.textContent = say('lessonBusy');
-      return;
-    }
-    working = true;
+  const teacherView = createTeacherView({
+    make: $('lesson-make'), kinds: $('lesson-kinds'), steps: $('lesson-steps'), count: $('lesson-count'),
+    seed: $('lesson-seed'), own: $('lesson-own'), fromWriter: $('lesson-from-writer'), code: $('lesson-code'),
+    copyCode: $('lesson-copy-code'), setFile: $('lesson-set-file-save'), codeNote: $('lesson-code-note'),
+    link: $('lesson-link'), linkRow: $('lesson-link-row'), linkNote: $('lesson-link-note'),
+    copyLink: $('lesson-copy-link'), worksheetButton: $('lesson-worksheet'), moodle: $('lesson-moodle'),
+    message: $('lesson-teacher-message'), printSummary: $('lesson-print-summary'), worksheet,
+  }, {
+    language, glyphs, writerRows, make: open,
+    answerOf: async (e) => printedText(await answerOf(e)),
+  });
+
+  // An answer checked: the exercise's file run through Mostrabyte, its
+  // section's items compared with those typed, the progress kept.
+  async function check(e, typed) {
+    if (busy()) return { message: say('lessonBusy') };
+    if (checking || teacherView.busyWorking()) return { message: say('lessonWorking') };
+    checking = true;
     const made = shown.made;
     let answer;
     try {
-      answer = await check(e);
+      answer = await listeners.check(e);
     } catch (error) {
       answer = { error: String(error?.message ?? error) };
     } finally {
-      working = false;
+      checking = false;
     }
-    if (made !== shown.made) return; // another set shown meanwhile
-    if (!answer || answer.stopped) {
-      view.result.textContent = say('lessonBusy');
-      return;
-    }
-    if (answer.error) {
-      view.result.textContent = say('lessonNotRun', { n: e.selection, reason: answer.error });
-      return;
-    }
-    const places = sectionPlaces(latin1(answer.stdout), e.section);
-    if (!places) {
-      view.result.textContent = say('lessonNoSection', { n: e.selection, section: e.section });
-      return;
-    }
+    if (made !== shown.made) return { message: '' };
+    if (!answer) return { message: say(busy() ? 'lessonBusy' : 'lessonCannotRun') };
+    if (answer.stopped) return { message: say('lessonStopped', { n: e.selection }) };
+    if (answer.error) return { message: say('lessonNotRun', { n: e.selection, reason: answer.error }) };
+    const places = sectionPlaces(printedText(answer.stdout), e.section);
+    if (!places) return { message: say('lessonNoSection', { n: e.selection, section: e.section }) };
     const result = checkAnswer(e.section, typed, places.map((place) => place.text), glyphs);
-    const before = shown.progress.get(e.n) ?? { tries: 0, first: null, right: false };
-    shown.progress.set(e.n, { tries: before.tries + 1, first: before.first ?? result.ok,
-      right: before.right || result.ok, typed });
-    keepProgress();
-    checks.set(e.n, { result, places });
-    drawResult(e, view);
-    drawSummary();
+    // (kept merged with what another tab kept meanwhile)
+    shown.progress = afterCheck(merged(storedProgress(), shown.progress), e.n, result.ok, typed);
+    store.set(progressKey(shown.set, shown.seed), keptProgress(shown.progress));
+    const point = { typed: typed.trim(), point: typed.trim().replace(/,(?=\d)/g, '.') };
+    return { result, point, progress: shown.progress };
   }
 
-  function drawSummary() {
-    const all = [...shown.progress.values()];
-    summary.textContent = say('lessonSummary', { first: all.filter((p) => p.first).length,
-      right: all.filter((p) => p.right).length, count: shown.made.exercises.length });
-  }
+  const exercises = createExercises({ list: $('lesson-exercises'), summary: $('lesson-summary'),
+    title: $('lesson-set-title') }, {
+    language, busy, check,
+    explain: (e, index) => listeners.explain?.({ selection: e.selection, data: e.bytes, section: e.section, index }) ?? false,
+  });
 
   language.onChange(() => {
-    if (shown) {
-      showLink();
-      draw();
-    }
+    if (!shown) return;
+    teacherView.handOut();
+    exercises.draw(shown.made, shown.progress, seedText(shown.seed));
   });
 
   // The set of the address, or else the practice set.
   if (!follow()) show(PRACTICE, null);
-  body.hidden = false;
+  room.hidden = false;
 
   return {
     follow,
-    // While a program runs, Check says it is unavailable (and does nothing).
-    markBusy(on) {
-      for (const view of views.values()) {
-        if (on) view.check.setAttribute('aria-disabled', 'true');
-        else view.check.removeAttribute('aria-disabled');
-      }
-    },
+    markBusy: (on) => exercises.markBusy(on),
+    onCheck: (listener) => { listeners.check = listener; },
+    onExplain: (listener) => { listeners.explain = listener; },
   };
 }

@@ -7,7 +7,7 @@
 import { catalog } from '../model/catalog.js';
 import { itemText, sectionName } from '../model/dump-layout.js';
 import { controlName, explainItem, fileHolds, restOf } from '../model/explain.js';
-import { hex2, hexBytes, powerOfTen, signed, superscript } from '../model/format.js';
+import { hex2, hexBytes, powerOfTen, sameBytes, signed, superscript } from '../model/format.js';
 import { itemAt, itemsOverBytes, mapDump, placeOf, stepCell, stepItem } from '../model/item-map.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, paragraph } from './dom.js';
@@ -402,6 +402,15 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     readAs(reader) {
       readAs = reader;
       if (chosen && map) explainChosen();
+    },
+    // Explains item index of a section (by its name) of the dump of data as
+    // selection, where that is the dump shown; false where it is not.
+    explainItem({ selection, data, section, index }) {
+      if (!map || map.selection !== selection || !sameBytes(map.data, data)) return false;
+      const at = map.sections.find((s) => sectionName(s.label) === section);
+      if (!at || index >= at.count) return false;
+      choose({ section: at.index, index });
+      return true;
     },
     chooseAt(line, column) {
       const place = map && itemAt(map, line, column);

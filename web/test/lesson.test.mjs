@@ -7,8 +7,9 @@ import { catalog } from '../model/catalog.js';
 import { sectionName, shownSections } from '../model/dump-layout.js';
 import { fields } from '../model/ieee754.js';
 import { readFileSync } from 'node:fs';
-import { checkAnswer, KINDS, makeSet, moodleQuiz, questionText, readFragment, sectionItems, seedText, setFragment,
-  setLink, STEPS } from '../model/lesson.js';
+import { KINDS, MAKERS, makeSet, moodleQuiz, ownFits, questionText, readFragment, seedText, setFragment, setLink,
+  STEPS } from '../model/lesson.js';
+import { sectionItems } from '../model/lesson-answers.js';
 import { t } from '../model/texts.js';
 import { readRow, realFacts, typeOf } from '../model/writer.js';
 
@@ -36,6 +37,68 @@ test('each exercise is a file as the writer writes it, and a section that its se
   }
 });
 
+// The bytes of one item of each section.
+const WIDTH = { HEX: 1, DECIMALE: 1, 'SIGN.DEC': 1, ASCII: 1, SHORT: 2, INT: 4, FLOAT: 4 };
+
+test('no exercise of any kind, step and seed has an empty answer, nor asks a value every one prints as 0.000000', () => {
+  for (const kind of KINDS) {
+    for (const step of STEPS) {
+      for (let seed = 0; seed < 1000; seed++) {
+        for (const e of makeSet({ kinds: [kind], steps: [step], count: 2 }, seed).exercises) {
+          const what = `${kind} ${step} ${seed}: ${e.type} ${e.text} as ${e.section}`;
+          assert.ok(e.bytes.length >= WIDTH[e.section], what);
+          assert.ok(!(e.kind === 'value' && e.step === 'subnormal'), what);
+        }
+      }
+    }
+  }
+  // (a teacher's own value of one byte, asked in print: a section of bytes)
+  for (let seed = 0; seed < 200; seed++) {
+    const [e] = makeSet({ kinds: ['print'], steps: ['positive'], count: 0, own: [{ type: 'unsigned char', text: '7' }] },
+      seed).exercises;
+    assert.ok(['HEX', 'ASCII'].includes(e.section), e.section);
+  }
+});
+
+// A draw whose numbers come from a list, as the seeded one's would.
+const scripted = (numbers) => {
+  const list = [...numbers];
+  return () => list.shift();
+};
+const HIGHEST = 1 - 2 ** -40;
+
+test('each step draws its values over the whole of its range, ends included', () => {
+  // (a step draws a value of each type, then picks one: the third number
+  // of four picks the first, the second or the third type)
+  const picks = [0, 0.5, HIGHEST];
+  for (const [step, numbers, expected] of [
+    ['positive', [HIGHEST, HIGHEST, HIGHEST], [['short', '32767'], ['int', '2147483647'], ['unsigned char', '255']]],
+    ['positive', [0, 0, 0], [['short', '1'], ['int', '1'], ['unsigned char', '1']]],
+    ['negative', [HIGHEST, HIGHEST, HIGHEST], [['short', '-32768'], ['int', '-2147483648'], ['signed char', '-128']]],
+    ['negative', [0, 0, 0], [['short', '-1'], ['int', '-1'], ['signed char', '-1']]],
+  ]) {
+    picks.forEach((pick, i) => {
+      const [type, text] = MAKERS[step](scripted([...numbers, pick]));
+      assert.deepEqual([type, text], expected[i], `${step} ${numbers[0]} ${pick}`);
+      assert.equal(readRow({ type, text }).bytes.length, typeOf(type).size, `${type} ${text} makes bytes`);
+    });
+  }
+  assert.deepEqual(MAKERS.characters(scripted([0.9, HIGHEST])), ['char', "'\\xFF'"]);
+  assert.deepEqual(MAKERS.characters(scripted([0.9, 0])), ['char', "'\\x80'"]);
+  assert.deepEqual(MAKERS.characters(scripted([0, HIGHEST])), ['char', "'Z'"]);
+});
+
+test('a teacher\'s own exercise: up to 64 bytes, and any character in the link', () => {
+  for (const [type, text, fits] of [['int', `${'1, '.repeat(15)}1`, true], ['int', `${'1, '.repeat(16)}1`, false],
+    ['char', `"${'A'.repeat(64)}"`, false], ['unsigned char', `${'255, '.repeat(63)}255`, true],
+    ['char', "':', '&', '#', '%'", true], ['short', '1, 2,', false]]) {
+    assert.equal(ownFits({ type, text }), fits, `${type} ${text}`);
+  }
+  const set = { kinds: ['value'], steps: ['negative'], count: 0, own: [{ type: 'char', text: "':', 'A'" },
+    { type: 'signed char', text: "'=', '&'" }] };
+  assert.deepEqual(readFragment(setFragment(set, 9)), { set, seed: 9 });
+});
+
 test('each step asks what it says', () => {
   const values = (step) => makeSet({ kinds: ['value'], steps: [step], count: 40 }, 11).exercises;
   const real = (e) => fields(BigInt(`0x${hex([...e.bytes].reverse()).replace(/ /g, '')}`), typeOf('float'));
@@ -44,7 +107,11 @@ test('each step asks what it says', () => {
   for (const e of values('order')) assert.equal(new Set(e.bytes).size, e.bytes.length, e.text);
   for (const e of values('exact')) assert.equal(realFacts('float', e.text).note, 'exact', e.text);
   for (const e of values('rounded')) assert.equal(realFacts('float', e.text).note, 'rounded', e.text);
-  for (const e of values('subnormal')) assert.equal(real(e).kind, 'subnormal', e.text);
+  for (const e of values('subnormal')) {
+    assert.equal(real(e).kind, 'subnormal', e.text);
+    // (asked as its bytes: as a value every one prints as 0.000000)
+    assert.equal(e.kind, 'bytes', e.text);
+  }
   for (const e of values('special')) assert.ok(['infinity', 'nan'].includes(real(e).kind), e.text);
   const characters = values('characters');
   assert.ok(characters.some((e) => e.bytes[0] >= 0x80) && characters.some((e) => e.bytes[0] < 0x80));
@@ -88,40 +155,6 @@ test('a set in a link, and links that name one wrongly', () => {
   assert.equal(setLink(far, set).error.key, 'lessonLinkTooLong');
 });
 
-test('the answer, from the program\'s own output', () => {
-  const dump5 = readFileSync(new URL('../../tests/golden/dump-5.out', import.meta.url), 'latin1');
-  assert.deepEqual(sectionItems(dump5, 'HEX'), ['43', '49', '41', '4F', '44', '49', '41', '4F']);
-  assert.deepEqual(sectionItems(dump5, 'DECIMALE'), [' 67', ' 73', ' 65', ' 79', ' 68', ' 73', ' 65', ' 79']);
-  assert.deepEqual(sectionItems(dump5, 'INT'), ['1329678659', '1329678660']);
-  assert.deepEqual(sectionItems(dump5, 'FLOAT'), ['3242803968.000000', '3242804224.000000']);
-  assert.equal(sectionItems(dump5, 'SIGN.DEC'), null);
-  // an ASCII section whose bytes are a bracket and a line feed, over two lines
-  const rule = '-'.repeat(48);
-  const odd = `- ASCII dump   :[]] [\n] [A] [[] \n${' '.repeat(16)}[B] \n${rule}\n- SHORT dump   :[-2] \n${rule}\n`;
-  assert.deepEqual(sectionItems(odd, 'ASCII'), [']', '\n', 'A', '[', 'B']);
-  assert.deepEqual(sectionItems(odd, 'SHORT'), ['-2']);
-
-  const glyphs = catalog.homeGlyphs;
-  for (const [section, typed, printed, marks] of [
-    ['HEX', 'fe ff 2c 01', ['FE', 'FF', '2C', '01'], [true, true, true, true]],
-    ['HEX', '[FE] [FF] [01] [2C]', ['FE', 'FF', '2C', '01'], [true, true, false, false]],
-    ['SHORT', '-2, 300', ['-2', '300'], [true, true]],
-    ['SHORT', '\u22122 300', ['-2', '300'], [true, true]],
-    ['DECIMALE', '67 73', [' 67', ' 73', ' 65'], [true, true, false]],
-    ['INT', '1 2 3', ['1', '2'], [true, true, false]],
-    ['FLOAT', '3.140000', ['3.140000'], [true]],
-    ['FLOAT', '3.14', ['3.140000'], [false]],
-    ['ASCII', 'CIAO', ['C', 'I', 'A', 'O'], [true, true, true, true]],
-    ['ASCII', '[C] [I] [a] [O]', ['C', 'I', 'A', 'O'], [true, true, false, true]],
-    ['ASCII', '╚', ['\xc8'], [true]],
-    ['ASCII', 'È', ['\xc8'], [false]],
-  ]) {
-    const checked = checkAnswer(section, typed, printed, glyphs);
-    assert.deepEqual(checked.items.map((item) => item.ok), marks, `${section} ${typed}`);
-    assert.equal(checked.ok, marks.every(Boolean), `${section} ${typed}`);
-  }
-});
-
 // Whether text is well-formed XML of elements, text, entities and CDATA:
 // every tag closed in order, no markup characters loose in text.
 function wellFormed(text) {
@@ -146,25 +179,43 @@ function wellFormed(text) {
   return stack.length === 0;
 }
 
-test('a set as a Moodle quiz: one question each, its right answer the program\'s items', () => {
-  const set = makeSet({ kinds: KINDS, steps: STEPS, count: 24 }, 99);
-  const answers = set.exercises.map((e) => (e.section === 'ASCII' ? ['A', ' ', '<'] : [' 67', '-2']));
+test('a set as a Moodle quiz: one question each, its right answers every spelling the page takes', () => {
+  const set = { seed: 99, exercises: [
+    { n: 1, kind: 'print', type: 'unsigned char', text: '42, 10, 0, 255, 240, 92', bytes: [42, 10, 0, 255, 240, 92],
+      section: 'ASCII', selection: 15 },
+    { n: 2, kind: 'bytes', type: 'short', text: '-2, 300', bytes: [0xfe, 0xff, 0x2c, 0x01], section: 'HEX', selection: 15 },
+    { n: 3, kind: 'value', type: 'float', text: '534.25', bytes: [0, 0x90, 5, 0x44], section: 'FLOAT', selection: 6 },
+    { n: 4, kind: 'value', type: 'short', text: '67', bytes: [67, 0], section: 'SHORT', selection: 15 },
+    { n: 5, kind: 'value', type: 'float', text: 'inf', bytes: [0, 0, 0x80, 0x7f], section: 'FLOAT', selection: 6 },
+  ] };
+  const answers = [['*', '\n', ' ', '\u00a0', '\u00ad', '\\'], ['FE', 'FF', '2C', '01'], ['534.250000'], ['67'], ['inf']];
+  const expected = [
+    [1, ['[\\*] [\\n] [ ] [ ] [-] [\\]', '0x2A 0x0A 0x00 0xFF 0xF0 0x5C', '0x2a 0x0a 0x00 0xff 0xf0 0x5c']],
+    [0, ['FE FF 2C 01', 'FE, FF, 2C, 01', '[FE] [FF] [2C] [01]', '0xFE 0xFF 0x2C 0x01', '0xFE, 0xFF, 0x2C, 0x01']],
+    [1, ['534.250000', '534,250000', '534.25', '534,25']],
+    [0, ['67', '[67]']],
+    [1, ['inf']],
+  ];
   for (const language of ['en', 'it']) {
     const say = (key, params) => t(language, key, params);
     const quiz = moodleQuiz('Mostrabyte & <bytes>', set, answers, say, catalog.homeGlyphs);
     assert.ok(wellFormed(quiz), quiz);
-    assert.equal(quiz.match(/<question type="shortanswer">/g).length, 24);
     assert.ok(quiz.includes('<category><text>$course$/Mostrabyte &amp; &lt;bytes&gt;</text></category>'));
-    set.exercises.forEach((e, i) => {
-      assert.ok(quiz.includes(`<name><text>${say('lessonQuestionName', { n: e.n, seed: seedText(99) })}</text></name>`));
-      assert.ok(quiz.includes(questionText(e, say).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
+    const questions = quiz.split('<question type="shortanswer">').slice(1);
+    assert.equal(questions.length, 5);
+    questions.forEach((question, i) => {
+      const e = set.exercises[i];
+      assert.ok(question.includes(`<name><text>${say('lessonQuestionName', { n: e.n, seed: seedText(99) })}</text></name>`));
+      assert.ok(question.includes(questionText(e, say).replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;')
         .replace(/"/g, '&quot;')), `${i}: ${questionText(e, say)}`);
+      const [usecase, rights] = expected[i];
+      assert.ok(question.includes(`<usecase>${usecase}</usecase>`), question);
+      const found = [...question.matchAll(/<answer fraction="100"><text>([^<]*)<\/text><\/answer>/g)].map((m) => m[1]);
+      assert.deepEqual(found, rights.map((right) => right.replace(/&/g, '&amp;')), question);
+      assert.ok(found.every((right) => right.trim() && !right.includes('\n')), question);
     });
-    assert.ok(quiz.includes('<answer fraction="100"><text>67 -2</text></answer>'));
-    // (an ASCII section's glyphs as printed, compared case by case)
-    assert.ok(set.exercises.some((e) => e.section === 'ASCII'));
-    assert.ok(quiz.includes('<usecase>1</usecase>\n    <answer fraction="100"><text>[A] [ ] [&lt;]</text></answer>'));
   }
   assert.equal(wellFormed('<quiz><a></quiz></a>'), false);
   assert.equal(wellFormed('<quiz>a & b</quiz>'), false);
+  assert.throws(() => moodleQuiz('q', { seed: 1, exercises: [set.exercises[3]] }, [[]], (key) => key, catalog.homeGlyphs));
 });
