@@ -355,7 +355,7 @@ const SAMPLE_SIZES = goldenDir && golden('samples.list').split('\n')
 // exercise's question declares: each in little-endian two's complement of
 // its type's size.
 function fwriteBytes(question) {
-  const [, type, values] = question.match(/for (signed char|short|int) v\[\] = \{ (-?\d+(?:, -?\d+)*) \};/);
+  const [, type, values] = question.match(/declares (signed char|short|int) v\[\] = \{ (-?\d+(?:, -?\d+)*) \};/);
   const size = { 'signed char': 1, short: 2, int: 4 }[type];
   return values.split(', ').flatMap((value) => {
     const bits = (BigInt(value) + (1n << BigInt(8 * size))) % (1n << BigInt(8 * size));
@@ -1672,7 +1672,7 @@ const CASES = {
       'characters of the console (CP850)']) {
       await page.click({ label: name, exact: true });
     }
-    await page.fill({ label: 'Exercises', exact: true }, '3');
+    await page.fill({ label: 'Number of exercises', exact: true }, '3');
     await page.fill({ label: 'Seed', exact: true }, 'Abc');
     // an exercise of the teacher's own, refused until it reads whole
     await page.fill({ label: 'Exercises of your own', exact: true }, 'short -2, 300000');
@@ -1684,12 +1684,18 @@ const CASES = {
     await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
     const link = await page.evaluate(() => document.getElementById('lesson-link').value);
     assert.match(link, /^file:.*mostrabyte\.html#lesson=1&k=bytes&s=negative&n=3&x=short%3A-2%2C%20300&seed=abc$/);
+    // (from disk, the link is no hand-out: it would name this machine's path)
+    assert.equal(await page.hidden('#lesson-link-row'), true);
+    assert.match(await page.text('#lesson-link-note'), /^The page is open from disk, so a link to it would hold this computer's path/);
+    // (a set with exercises of one's own has no code: its file holds them)
+    assert.equal(await page.evaluate(() => document.getElementById('lesson-code').value), '');
+    assert.equal(await page.text('#lesson-code-note'), 'A code holds no exercises of your own: hand out the set file.');
     const questions = (tab) => tab.evaluate(() => [...document.querySelectorAll('#lesson-exercises .question')]
       .map((q) => q.textContent));
     const asked = await questions(page);
     assert.equal(asked.length, 4);
-    assert.equal(asked[3], 'Which bytes does fwrite(v, sizeof v, 1, f) write for short v[] = { -2, 300 }; ' +
-      'Type them in hexadecimal, in the file\'s order.');
+    assert.equal(asked[3], 'A program declares short v[] = { -2, 300 }; and writes v to a file with fwrite(v, sizeof v, 1, f). ' +
+      'Which bytes does the file hold? Type them in hexadecimal, in the file\'s order, one space between (such as 2A 00).');
     const answers = asked.map(fwriteBytes);
     // (the first exercise of more than one byte, answered as a learner who
     // writes the most significant byte first)
@@ -1712,7 +1718,7 @@ const CASES = {
     const wrong = await check(n, reversed.join(' '));
     assert.equal(wrong.state, 'wrong');
     const differ = answers[n - 1].filter((byte, i) => byte !== reversed[i]).length;
-    assert.match(wrong.said, new RegExp(`^${differ} of ${answers[n - 1].length} items? (are|is) not what Mostrabyte 15 printed`));
+    assert.match(wrong.said, new RegExp(`^${differ} of ${answers[n - 1].length} items? (do|does) not match what Mostrabyte 15 printed`));
     assert.equal(wrong.items.length, answers[n - 1].length);
     assert.deepEqual(wrong.items.map(([ok]) => ok), reversed.map((byte, i) => String(byte === answers[n - 1][i])));
     // the console ran it: the file's dump, with the exercise's bytes
@@ -1720,15 +1726,34 @@ const CASES = {
     const first = wrong.items.findIndex(([ok]) => ok === 'false') + 1;
     await page.click({ role: 'button', name: `Explain item ${first} of exercise ${n} in the console` });
     await page.waitFor(() => !document.getElementById('explain').hidden);
-    await page.waitFor((byte) => document.getElementById('explain-body').textContent.includes(byte),
-      answers[n - 1][first - 1]);
+    await page.waitFor(([k, count, byte]) => document.getElementById('explain-body').textContent
+      .startsWith(`HEX item ${k} of ${count}, the byte at offset ${k - 1}: ${byte}.`),
+    [first, answers[n - 1].length, answers[n - 1][first - 1]]);
     const right = await check(n, answers[n - 1].join(' ').toLowerCase());
     assert.equal(right.state, 'right');
     assert.equal(right.said, 'Right: Mostrabyte 15 printed just that.');
-    assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] .hint`), 'right after 2 tries');
+    assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] .hint`), 'right at try 2');
     const other = n === 1 ? 2 : 1;
     assert.equal((await check(other, answers[other - 1].join(' '))).state, 'right');
-    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in the end: 2 of 4.');
+    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in all: 2 of 4.');
+    // (the page's address names the set made)
+    assert.equal(await page.evaluate(() => location.hash), '#lesson=1&k=bytes&s=negative&n=3&x=short%3A-2%2C%20300&seed=abc');
+    // another seed of the set: a progress of its own, none yet
+    await page.fill({ label: 'Seed', exact: true }, 'abd');
+    await page.click({ role: 'button', name: 'Make the set' });
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abd');
+    assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#lesson-exercises li')]
+      .map((li) => li.dataset.state)), ['', '', '', '']);
+    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 0 of 4. Right in all: 0 of 4.');
+    await page.fill({ label: 'Seed', exact: true }, 'abc');
+    await page.click({ role: 'button', name: 'Make the set' });
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'abc');
+    assert.equal(await page.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in all: 2 of 4.');
+    // a link that names a set wrongly: said, and the set shown stays
+    await page.evaluate(() => { location.hash = '#lesson=1&k=guess&s=negative&n=3&seed=abc'; });
+    await page.waitFor(() => document.getElementById('lesson-problem').textContent.includes('“k=…” is not valid'));
+    assert.equal(await page.evaluate(() => document.getElementById('lesson-body').dataset.drawn), 'abc');
+    await page.evaluate(() => { history.replaceState(null, '', '#lesson=1&k=bytes&s=negative&n=3&x=short%3A-2%2C%20300&seed=abc'); });
 
     // a page opened at the link: the same exercises, the progress kept
     const learner = await page.newTab();
@@ -1742,7 +1767,7 @@ const CASES = {
     assert.deepEqual(await questions(learner), asked);
     assert.deepEqual(await learner.evaluate(() => [...document.querySelectorAll('#lesson-exercises li')]
       .map((li) => li.dataset.state)), [1, 2, 3, 4].map((k) => (k === n || k === other ? 'right' : '')));
-    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in the end: 2 of 4.');
+    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 1 of 4. Right in all: 2 of 4.');
     assert.equal(await learner.evaluate((k) => document.getElementById(`lesson-answer-${k}`).value, n),
       answers[n - 1].join(' ').toLowerCase());
     await learner.close();
@@ -1811,7 +1836,156 @@ const CASES = {
     await page.choose('#language', 'it');
     await page.waitFor(() => document.getElementById('lesson-title').textContent === 'Lezione: prevedere, poi eseguire');
     assert.equal(await page.text(`#lesson-exercises li[data-n="${n}"] h4`), `Esercizio ${n}`);
-    assert.equal(await page.text('#lesson-summary'), 'Esatti al primo tentativo: 1 su 4. Esatti alla fine: 2 su 4.');
+    assert.equal(await page.text('#lesson-summary'), 'Risolti al primo tentativo: 1 su 4. Risolti in tutto: 2 su 4.');
+  },
+
+  // The lesson in a class: a teacher makes a set of characters and hands out
+  // its code and its file; a learner, on a copy of the page in another
+  // folder with a file of the learner's own in its folder, types the code
+  // (mistyped first: refused), answers by typing what the console shows,
+  // and checks: the exercise runs on its own file, the learner's file stays
+  // as it was; Explain after another exercise's check says to check again;
+  // the set file opens the same set in a third copy. The characters'
+  // glyphs are code page 850's (Python's table).
+  async 'lesson-class'(page, browser) {
+    await page.click('#lesson-open-panel > summary');
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn);
+    await page.click('#lesson-teacher > summary');
+    for (const name of ['What does Mostrabyte print?', 'Which bytes does fwrite write?', 'positive integers',
+      'negative integers (two\'s complement)', 'byte order', 'floats held exactly', 'floats rounded', 'subnormal floats',
+      'infinity, NaN and overflow']) {
+      await page.click({ label: name, exact: true });
+    }
+    await page.fill({ label: 'Number of exercises', exact: true }, '3');
+    await page.fill({ label: 'Seed', exact: true }, 'k3');
+    await page.click({ role: 'button', name: 'Make the set' });
+    await page.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'k3');
+    const code = await page.evaluate(() => document.getElementById('lesson-code').value);
+    assert.match(code, /^[0-9A-HJKMNP-TV-Z]{4}-[0-9A-HJKMNP-TV-Z]{4}-[0-9A-HJKMNP-TV-Z]{3}$/);
+    assert.equal(await page.hidden('#lesson-link-row'), true);
+    const questions = (tab) => tab.evaluate(() => [...document.querySelectorAll('#lesson-exercises .question')]
+      .map((q) => q.textContent));
+    const asked = await questions(page);
+    assert.equal(asked.length, 3);
+    const setFile = await page.download({ role: 'button', name: 'Download the set file' });
+    assert.equal(setFile.name, 'mostrabyte-set-k3.txt');
+
+    // a learner's copy, elsewhere, with a file of the learner's own
+    const learner = await openPage(browser, undefined, 'en-US', { hold: true });
+    const own = Buffer.from([0x01, 0x02, 0x03]);
+    await upload(learner, 'File_NI_NegInt.dat', own);
+    await learner.click('#lesson-open-panel > summary');
+    await learner.waitFor(() => document.getElementById('lesson-body').dataset.drawn);
+    // (the practice set: the learner's own seed, kept over a reload, and not
+    // the set's in the teacher's form)
+    const practice = await learner.evaluate(() => document.getElementById('lesson-body').dataset.drawn);
+    assert.equal(await learner.evaluate(() => document.getElementById('lesson-seed').value), '');
+    await reload(learner);
+    await learner.click('#lesson-open-panel > summary');
+    await learner.waitFor(() => document.getElementById('lesson-body').dataset.drawn);
+    assert.equal(await learner.evaluate(() => document.getElementById('lesson-body').dataset.drawn), practice);
+    const mistyped = `${code.slice(0, 5)}${code[5] === 'Z' ? 'Y' : 'Z'}${code.slice(6)}`;
+    await learner.fill({ label: 'Code of a set', exact: true }, mistyped.toLowerCase());
+    await learner.click({ role: 'button', name: 'Open the set' });
+    await learner.waitFor(() => document.getElementById('lesson-open-message').textContent.startsWith('This is no set'));
+    assert.equal(await learner.evaluate(() => document.activeElement.id), 'lesson-code-typed');
+    await learner.fill({ label: 'Code of a set', exact: true }, code.toLowerCase().replace(/-/g, ' '));
+    await learner.click({ role: 'button', name: 'Open the set' });
+    await learner.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'k3');
+    assert.deepEqual(await questions(learner), asked);
+    // (the page's address names the set opened: a reload keeps it)
+    assert.match(await learner.evaluate(() => location.hash), /^#lesson=1&k=value&s=characters&n=3&seed=k3$/);
+
+    const glyphOf = (question) => {
+      const [, byte] = question.match(/holds the byte ([0-9A-F]{2})\./);
+      return execFileSync('python3', ['-c', 'import sys; sys.stdout.write(bytes([int(sys.argv[1], 16)]).decode("cp850"))',
+        byte]).toString('utf8');
+    };
+    const check = async (k, typed) => {
+      const tries = await learner.evaluate((i) => document.querySelector(`#lesson-exercises li[data-n="${i}"]`)
+        .dataset.tries, k);
+      await learner.fill(`#lesson-answer-${k}`, typed);
+      await learner.click(`#lesson-exercises li[data-n="${k}"] button[type="submit"]`);
+      await learner.waitFor(([i, before]) => document.querySelector(`#lesson-exercises li[data-n="${i}"]`)
+        .dataset.tries !== before, [k, tries], { timeout: 90000 });
+      return learner.evaluate((i) => {
+        const item = document.querySelector(`#lesson-exercises li[data-n="${i}"]`);
+        return { state: item.dataset.state, said: item.querySelector('.notice').textContent,
+          items: [...item.querySelectorAll('.lesson-items li')].map((li) => li.textContent) };
+      }, k);
+    };
+    // exercise 1 answered wrong, then as the console shows its item
+    const wrong = await check(1, '[?] [?]');
+    assert.equal(wrong.state, 'wrong');
+    assert.equal(await learner.evaluate(() => document.body.dataset.ran), 'Mostrabyte 15');
+    assert.equal(await learner.text('#notice'), 'Exercise 1\'s file, in a folder of its own: the folder below is left as it is.');
+    const glyph = glyphOf(asked[0]);
+    assert.match(wrong.items[0], new RegExp(`^✗item 1: typed \\?, printed ${glyph.replace(/[\\^$.*+?()[\]{}|]/g, '\\$&')}`
+      .replace('\u00ad', '\u2010')));
+    // (the learner's own file is still there, byte for byte)
+    const kept = await learner.download({ role: 'button', name: 'Download File_NI_NegInt.dat' });
+    assert.deepEqual([...kept.bytes], [...own]);
+    // Explain after another exercise's check: not that exercise's item
+    await check(2, '[?]');
+    await learner.click({ role: 'button', name: 'Explain item 1 of exercise 1 in the console' });
+    await learner.waitFor(() => document.querySelector('#lesson-exercises li[data-n="1"] .notice').textContent
+      .startsWith('The console shows another run now: check exercise 1 again'));
+    await check(1, '[?]');
+    await learner.click({ role: 'button', name: 'Explain item 1 of exercise 1 in the console' });
+    const byte = asked[0].match(/holds the byte ([0-9A-F]{2})\./)[1];
+    await learner.waitFor((b) => document.getElementById('explain-body').textContent
+      .startsWith(`ASCII item 1 of 1, the byte at offset 0: ${b}.`), byte);
+    // typed as shown: right
+    const typed = glyph === '\u00a0' || glyph === ' ' ? '[ ]' : glyph === '\u00ad' ? '-' : glyph;
+    const right = await check(1, typed);
+    assert.equal(right.state, 'right', JSON.stringify(right));
+    assert.equal(right.said, 'Right: Mostrabyte 15 printed just that.');
+    // and by its code
+    const byCode = await check(1, `0x${byte.toLowerCase()}`);
+    assert.equal(byCode.state, 'right', JSON.stringify(byCode));
+    assert.equal(await learner.text(`#lesson-exercises li[data-n="1"] .hint`), 'right at try 3');
+    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 0 of 3. Right in all: 1 of 3.');
+    // once right, then wrong: shown wrong, still counted right in all
+    assert.equal((await check(1, '[?]')).state, 'wrong');
+    assert.equal(await learner.text('#lesson-summary'), 'Right the first time: 0 of 3. Right in all: 1 of 3.');
+    // Check while a program runs: said, nothing run; a check whose run is
+    // stopped: said
+    await learner.evaluate(() => window.driverHold.add('result'));
+    await learner.fill('#lesson-answer-1', typed);
+    await learner.click('#lesson-exercises li[data-n="1"] button[type="submit"]');
+    await learner.waitFor(() => document.body.dataset.running === 'Mostrabyte 15');
+    await learner.fill('#lesson-answer-2', '[?]');
+    await learner.click('#lesson-exercises li[data-n="2"] button[type="submit"]');
+    await learner.waitFor(() => document.querySelector('#lesson-exercises li[data-n="2"] .notice').textContent ===
+      'A program is running: check once it has ended.');
+    await learner.click({ role: 'button', name: 'Stop the program that runs' });
+    await learner.waitFor(() => document.querySelector('#lesson-exercises li[data-n="1"] .notice').textContent ===
+      'The run of Mostrabyte 15 was stopped: check again to compare what it prints.');
+    await learner.evaluate(() => window.driverRelease());
+    assert.equal(await learner.evaluate(() => document.querySelector('#lesson-exercises li[data-n="1"]').dataset.tries), '5');
+    const after = await learner.download({ role: 'button', name: 'Download File_NI_NegInt.dat' });
+    assert.deepEqual([...after.bytes], [...own]);
+    await learner.close();
+
+    // the set file, opened in a third copy: the same exercises
+    const third = await openPage(browser);
+    await third.click('#lesson-open-panel > summary');
+    await third.waitFor(() => document.getElementById('lesson-body').dataset.drawn);
+    const dir = mkdtempSync(join(tmpdir(), 'set-'));
+    try {
+      writeFileSync(join(dir, setFile.name), setFile.bytes);
+      await third.upload({ label: 'or a set file', exact: true }, join(dir, setFile.name));
+      await third.waitFor(() => document.getElementById('lesson-body').dataset.drawn === 'k3');
+    } finally {
+      rmSync(dir, { recursive: true });
+    }
+    assert.deepEqual(await questions(third), asked);
+    assert.equal(await third.text('#lesson-open-message'), 'The set of mostrabyte-set-k3.txt is open: its exercises are below.');
+    // in Italian
+    await third.choose('#language', 'it');
+    await third.waitFor(() => document.getElementById('lesson-title').textContent === 'Lezione: prevedere, poi eseguire');
+    assert.match((await questions(third))[0], /^Un file contiene il byte [0-9A-F]{2}\. Quale carattere mostra Mostrabyte 15 nella sezione ASCII\? Scrivere ogni carattere tra parentesi quadre/);
+    await third.close();
   },
 
   // The screenshots of the README: the page after Preparadati and 5; and
