@@ -136,11 +136,7 @@ for (const [name, entry] of Object.entries(ON_DEMAND)) {
 const loader = [`import { runCarried } from './carried.js';`].concat(
   [...shared].map((path, i) => `import * as m${i} from ${JSON.stringify(path)};`),
   `const shared = { ${[...shared].map((path, i) => `${JSON.stringify(path.slice(here.length))}: m${i}`).join(', ')} };`,
-  'const loaded = new Map();',
-  ...rooms.map(({ name, id }) => `export const ${name} = () => {
-    if (!loaded.has(${JSON.stringify(id)})) loaded.set(${JSON.stringify(id)}, runCarried(${JSON.stringify(id)}, shared));
-    return loaded.get(${JSON.stringify(id)});
-  };`),
+  ...rooms.map(({ name, id }) => `export const ${name} = () => runCarried(${JSON.stringify(id)}, shared);`),
 ).join('\n');
 const { text: script } = await bundle('main.js', 'esm', { plugins: plugins(loader, true) });
 const { text: worker } = await bundle('worker/worker.js', 'iife');

@@ -32,12 +32,14 @@
 // test may set window.mostrabyteOutputLimit before the page's script runs.
 import { catalog } from './model/catalog.js';
 import { createFolder } from './model/folder.js';
-import { applyTexts, chooseLanguage, createLanguage, PROGRAM_LOCALES } from './model/texts.js';
+import { chooseLanguage, createLanguage, PROGRAM_LOCALES } from './model/texts.js';
 import { createConsole } from './rooms/console-panel.js';
-import { announce } from './rooms/dom.js';
+import { announce, applyTexts } from './rooms/dom.js';
 import { createFolderPanel } from './rooms/folder-panel.js';
+import { kept, keptLanguage, keptUnder } from './rooms/kept.js';
 import { loadLesson, loadRecords, loadWriter } from './rooms/on-demand.js';
 import { createOutputView } from './rooms/output-view.js';
+import { createRooms } from './rooms/rooms.js';
 import { createTeacher } from './rooms/teach.js';
 import { createAside } from './worker/aside.js';
 import { carriedPrograms, createPrograms, missingFeature } from './worker/programs.js';
@@ -46,25 +48,8 @@ performance.mark('mostrabyte:script');
 const $ = (id) => document.getElementById(id);
 
 // The language: the one chosen on an earlier visit, else the browser's.
-const LANGUAGE_KEY = 'mostrabyte-language';
-const storedLanguage = {
-  get() {
-    try {
-      return localStorage.getItem(LANGUAGE_KEY);
-    } catch {
-      return null; // storage refused: the browser's choice stands
-    }
-  },
-  set(code) {
-    try {
-      localStorage.setItem(LANGUAGE_KEY, code);
-    } catch {
-      // not remembered where storage is refused
-    }
-  },
-};
-const language = createLanguage(chooseLanguage(navigator.languages || [navigator.language], storedLanguage.get()),
-  storedLanguage.set);
+const language = createLanguage(chooseLanguage(navigator.languages || [navigator.language], keptLanguage.get()),
+  keptLanguage.set);
 const showTexts = () => {
   applyTexts(document, language.code);
   $('language').value = language.code;
@@ -100,39 +85,12 @@ const folderPanel = createFolderPanel({
   empty: $('empty-folder'),
 }, { folder, language, busy });
 
-// What the writer, the records and the lesson keep between visits, as the
-// language is.
-const stored = {
-  get(key) {
-    try {
-      return JSON.parse(localStorage.getItem(key));
-    } catch {
-      return null; // storage refused, or not what was kept
-    }
-  },
-  set(key, kept) {
-    try {
-      localStorage.setItem(key, JSON.stringify(kept));
-    } catch {
-      // not kept where storage is refused or full
-    }
-  },
-};
-const WRITER_KEY = 'mostrabyte-writer';
-const storedRows = { get: () => stored.get(WRITER_KEY), set: (kept) => stored.set(WRITER_KEY, kept) };
-
 // The writer, the records and the lesson: each loaded when it is first
 // opened (the lesson also where the page is opened at a link to a set),
-// and made once.
-const loaded = new Map(); // a room's name -> its room, once asked for
-function room(name, load, make, problem) {
-  if (!loaded.has(name)) {
-    const made = load().then(make);
-    made.catch((error) => announce(problem, language.say('roomLoadFailed', { reason: String(error?.message ?? error) })));
-    loaded.set(name, made);
-  }
-  return loaded.get(name);
-}
+// made once it has loaded; what each keeps between visits is under its key.
+const storedRows = keptUnder('mostrabyte-writer');
+const rooms = createRooms(language.say);
+const room = (name, load, make, problem) => rooms.open(name, load, make, problem);
 const whenOpened = (details, open) => details.addEventListener('toggle', () => details.open && open());
 
 const openWriter = () => room('writer', loadWriter, ({ createWriterPanel }) => {
@@ -145,10 +103,9 @@ const openWriter = () => room('writer', loadWriter, ({ createWriterPanel }) => {
 }, $('writer-problem'));
 whenOpened($('writer-open-panel'), openWriter);
 
-const RECORDS_KEY = 'mostrabyte-records';
 const openRecords = () => room('records', loadRecords, ({ createRecordsPanel }) => {
   const records = createRecordsPanel({ body: $('records-body') }, { catalog, folder, language, busy,
-    store: { get: () => stored.get(RECORDS_KEY), set: (kept) => stored.set(RECORDS_KEY, kept) } });
+    store: keptUnder('mostrabyte-records') });
   records.onRun((selection) => consolePanel.runSelection(selection));
   // (a dump's items explained as its records too, where they are read so)
   const reading = () => teacher.readAs((item) => records.noteFor(item));
@@ -165,7 +122,7 @@ whenOpened($('records-open-panel'), openRecords);
 const aside = carried && createAside(carried, () => PROGRAM_LOCALES[language.code]);
 const openLesson = () => room('lesson', loadLesson, ({ createLessonPanel }) => {
   const lesson = createLessonPanel({ body: $('lesson-body'), problem: $('lesson-problem'), worksheet: $('worksheet') }, {
-    catalog, language, glyphs: catalog.homeGlyphs, busy, store: stored,
+    catalog, language, glyphs: catalog.homeGlyphs, busy, store: kept,
     answerOf: (e) => aside.answer(e.selection, e.bytes),
     randomSeed: () => crypto.getRandomValues(new Uint32Array(1))[0],
     writerRows: () => (Array.isArray(storedRows.get()?.rows) ? storedRows.get().rows : []),
@@ -186,14 +143,15 @@ const followLink = () => {
   openLesson().then((lesson) => {
     lesson.follow();
     $('lesson-open-panel').scrollIntoView({ block: 'start' });
-  });
+  }, () => {}); // (a room that failed to load says so itself)
 };
 addEventListener('hashchange', followLink);
 followLink();
 
 consolePanel.onRunning((run) => {
   folderPanel.markBusy(run !== null);
-  for (const made of loaded.values()) made.then((opened) => opened.markBusy(run !== null));
+  teacher.markBusy(run !== null);
+  for (const opened of rooms.loaded()) opened.markBusy(run !== null);
 });
 consolePanel.onShown((taught) => teacher.show(taught));
 consolePanel.onJump((line, where) => teacher.jumpTo(line, where));

@@ -23,16 +23,26 @@ async function inflated(text) {
   return new Response(inflater.readable).text();
 }
 
-// The rooms' scripts, by name, once inflated.
+// The rooms' scripts, by name, once inflated (null again after a failure,
+// so that the next room asked for tries anew).
 let carried = null;
+
+// The rooms, from the page's element; a failure is an error whose unpacked
+// is false, its message the reason.
+async function unpacked() {
+  try {
+    const { texts, rooms } = JSON.parse(await inflated(document.getElementById('rooms.json').textContent));
+    addTexts(texts);
+    return rooms;
+  } catch (error) {
+    carried = null;
+    throw Object.assign(new Error(String(error?.message ?? error)), { unpacked: false });
+  }
+}
 
 // The exports of the room carried under that name.
 export async function runCarried(id, shared) {
-  carried ??= inflated(document.getElementById('rooms.json').textContent).then((json) => {
-    const { texts, rooms } = JSON.parse(json);
-    addTexts(texts);
-    return rooms;
-  });
+  carried ??= unpacked();
   const { script: text, style } = (await carried)[id];
   if (style) {
     const element = document.createElement('style');

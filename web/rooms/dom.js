@@ -1,5 +1,7 @@
 // The page's DOM one-liners, shared by its rooms: a button, a paragraph, a
-// notice that hides when empty, a room's markup, a download, the clipboard.
+// notice that hides when empty, a room's markup, a download, the clipboard,
+// the page's texts in its language.
+import { t } from '../model/texts.js';
 
 // A button of text (and an accessible name, where it needs one beside its
 // text) that calls onClick.
@@ -78,5 +80,20 @@ export async function copyText(text) {
     const done = document.execCommand('copy');
     area.remove();
     return done;
+  }
+}
+
+// Puts the language's texts into the page under root, and its lang.
+export function applyTexts(root, language) {
+  root.documentElement.lang = language;
+  root.title = t(language, 'title');
+  for (const element of root.querySelectorAll('[data-text]')) {
+    element.textContent = t(language, element.dataset.text);
+  }
+  for (const element of root.querySelectorAll('[data-html]')) {
+    element.innerHTML = t(language, element.dataset.html);
+  }
+  for (const element of root.querySelectorAll('[data-label]')) {
+    element.setAttribute('aria-label', t(language, element.dataset.label));
   }
 }
