@@ -430,7 +430,8 @@ function splitValues(text) {
   for (let i = 0; i <= text.length; i++) {
     const c = i < text.length ? text.charCodeAt(i) : -1;
     if (quote) {
-      if (c === 92) i += 1; // a backslash, and what it escapes
+      // (a backslash, and what it escapes: nothing, where it is last)
+      if (c === 92 && i + 1 < text.length) i += 1;
       else if (c === quote) quote = 0;
       // (a quote never closed takes the rest of the row: the fault is its own)
       else if (c === -1) return { error: { at: opened, key: unclosed(String.fromCharCode(quote)) } };

@@ -150,7 +150,9 @@ test('refused, with the reason at the place of the fault', () => {
   assert.equal(refused('char', "'\\x'").key, 'writerBadEscape');
   // a quote never closed is a fault at the quote, and nothing is written
   for (const [type, text, at] of [['int', '1, "2, 3', 3], ['int', "1, 2, '3", 6], ['short', "1'000", 1],
-    ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5]]) {
+    ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5],
+    // (a backslash last: it escapes nothing, and the quote stays open)
+    ['char', "'\\", 0], ['int', "1, '\\", 3], ['char', '"\\', 0], ['string', '"AB\\', 0]]) {
     assert.deepEqual(refused(type, text), { at, key: text[at] === '"' ? 'writerUnclosedString' : 'writerUnclosedChar' },
       `${type} ${text}`);
   }
