@@ -40,9 +40,24 @@ const leftOut = (what) => console.log(`${testCase} in ${engine}: ${what}`);
 // unreachable instruction); refuseWrites, the browser's storage refusing
 // every write while window.driverRefuseWrites is set, as a browser does at
 // its quota: the request fails, and its transaction is aborted with a
-// QuotaExceededError.
-function setUp({ limit, without, compileFails, hold, workerFault, trap, refuseWrites }) {
+// QuotaExceededError; unpackFails, the first stream that the page (not its
+// worker) inflates failing.
+function setUp({ limit, without, compileFails, hold, workerFault, trap, refuseWrites, unpackFails }) {
   if (limit) window.mostrabyteOutputLimit = limit;
+  if (unpackFails) {
+    // (the first stream inflated in the page fails, as a spoilt one would)
+    const Real = window.DecompressionStream;
+    let failed = false;
+    window.DecompressionStream = class extends Real {
+      constructor(format) {
+        if (!failed) {
+          failed = true;
+          throw new TypeError('spoilt on purpose');
+        }
+        super(format);
+      }
+    };
+  }
   if (compileFails) WebAssembly.compile = () => Promise.reject(new Error(compileFails));
   for (const name of without) {
     delete window[name];
@@ -139,9 +154,9 @@ function checked(page) {
 // gives where it is to fail; ready waits for the page to be ready.
 async function openPage(browser, viewport = { width: 1024, height: 900 }, locale = 'en-US',
   { limit = 0, without = [], compileFails = null, ready = true, hold = false, workerFault = false,
-    trap = false, refuseWrites = false } = {}) {
+    trap = false, refuseWrites = false, unpackFails = false } = {}) {
   const page = await browser.open(pagePath, { viewport, locale,
-    init: [[setUp, { limit, without, compileFails, hold, workerFault, trap, refuseWrites }]] });
+    init: [[setUp, { limit, without, compileFails, hold, workerFault, trap, refuseWrites, unpackFails }]] });
   checked(page);
   if (ready) {
     try {
@@ -964,6 +979,25 @@ const CASES = {
       'The programs could not start in this browser (out of memory). A newer browser may do.');
   },
 
+  // A room whose stream fails to unpack once: it says so, with the reason,
+  // once; a run then starts and ends with no page error; opened again, it
+  // loads, and so does another room from the same stream.
+  async 'room-fails-once'(page, browser) {
+    const spoilt = await openPage(browser, undefined, 'en-US', { unpackFails: true });
+    await spoilt.click('#writer-summary');
+    await spoilt.waitFor(() => !document.getElementById('writer-problem').hidden);
+    assert.equal(await spoilt.text('#writer-problem'),
+      'This part of the page could not be unpacked (spoilt on purpose): open it again to try once more.');
+    await generate(spoilt);
+    await spoilt.click('#writer-summary');
+    await writerDrawn(spoilt);
+    assert.equal(await spoilt.hidden('#writer-problem'), true);
+    await spoilt.click('#records-open-panel > summary');
+    await spoilt.waitFor(() => document.getElementById('records-body').dataset.drawn);
+    await select(spoilt, 5);
+    await spoilt.close();
+  },
+
   // Two tabs of the page share one folder: what one writes, the other
   // lists, and says that another tab changed it; two files written in the
   // two tabs one straight after the other are both in both, and kept.
@@ -1189,7 +1223,7 @@ const CASES = {
     const readings = await page.innerText('#explain-body .readings');
     // (the ASCII row as the program writes it: 0xCF is the home console's ¤)
     for (const reading of ['HEX\t[43] [49] [41] [CF]', 'ASCII\t[C] [I] [A] [¤]', 'INT\t[-817804989]', 'SHORT\t[18755] [-12479]',
-      'FLOAT\t[-3242803968.000000]', 'float\t−3242803968.000000 (typed as −3242804000)', 'int\t−817804989',
+      'FLOAT\t[-3242803968.000000]', 'float\t−3242803968.000000 (type it as −3242804000)', 'int\t−817804989',
       'unsigned int\t3477162307', 'unsigned char\t67, 73, 65, 207']) {
       assert.ok(readings.includes(reading), `${reading} in ${readings}`);
     }
@@ -1207,7 +1241,7 @@ const CASES = {
     await page.click({ role: 'button', name: 'Write it into the file and run Mostrabyte 5 again' });
     await page.waitFor(() => document.querySelector('#explain-body .stale') !== null);
     assert.equal(await page.text('#explain-body .stale'), 'File_NI_int.dat has changed since this item was ' +
-      'explained: nothing was written. Run Mostrabyte 5 again to explain the file as it is now.');
+      'explained: nothing was written. Run Mostrabyte 5 again to have the file explained as it is now.');
     assert.ok((await fileSizes(page)).includes('File_NI_int.dat 2'));
     assert.equal(await page.evaluate(() => document.body.dataset.ran), 'Mostrabyte 5');
   },
@@ -1238,7 +1272,8 @@ const CASES = {
     await page.fill({ label: 'Values of row 1' }, '-2, 301');
     await page.waitFor(() => document.getElementById('writer-message').textContent.startsWith('The rows have changed'));
     assert.equal(await page.text('#writer-message'), 'The rows have changed since File_NI_NegShort.dat was put in the ' +
-      'folder, and are not written yet: Put puts them there; Run Mostrabyte 14 runs the file as the folder holds it.');
+      'folder, and the changes are not in the file yet: Put puts them there; Run Mostrabyte 14 runs the file as the ' +
+      'folder holds it now.');
     await press(page, { role: 'button', name: 'Run Mostrabyte 14', exact: true }, 'Mostrabyte 14');
     assert.ok((await panel(page).stdout()).includes('[-2] [300]'));
 
@@ -1275,7 +1310,7 @@ const CASES = {
       'other values): the dump\'s sections show its bytes as they are.');
     // what a zero's, a negative zero's and an infinity's exponent field is
     for (const [text, fields, held] of [
-      ['0', 'Sign 0; exponent field 0: the exponent is the least, 1 − 127, that is 2⁻¹²⁶, and the fraction has no ' +
+      ['0', 'Sign 0; exponent field 0: the exponent is the least, 1 − 127: the power is 2⁻¹²⁶, and the fraction has no ' +
         `implicit 1: ${'0'.repeat(23)}. It is a zero.`, 'As a float it holds exactly 0: the value typed.'],
       ['-0', 'Sign 1; exponent field 0: the exponent is the least', 'As a float it holds exactly −0: the value typed.'],
       ['inf', `Sign 0; exponent field 255, all ones: no power of two, a special value; fraction ${'0'.repeat(23)}. ` +
@@ -1300,7 +1335,7 @@ const CASES = {
     await page.waitFor(() => document.querySelector('[data-bit="0"]').textContent === '1');
     const readings = await page.innerText('#writer-bits .readings');
     for (const reading of ['int\t−2147483643', 'unsigned int\t2147483653', 'short\t5, −32768', 'unsigned char\t5, 0, 0, 128',
-      'float\t−0.000000 (typed as −7e-45)']) {
+      'float\t−0.000000 (type it as −7e-45)']) {
       assert.ok(readings.includes(reading), `${reading} in ${readings}`);
     }
     await writeAndRun(page, 'File_NI_NegInt.dat', 15, 4);
@@ -1321,7 +1356,7 @@ const CASES = {
     await page.choose({ label: 'Type of row 1' }, 'char');
     await page.fill({ label: 'Values of row 1' }, "'è'");
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem').textContent.includes('ASCII'));
-    assert.match(await page.text('#writer-rows li:first-child .problem'), /^“è” is not a printable ASCII character: write its code as an escape sequence, such as '\\x8A', the code of “è” in the home console's code page 850\./);
+    assert.match(await page.text('#writer-rows li:first-child .problem'), /^“è” is not a printable ASCII character: write its code as an escape sequence, \\x8A, the code of “è” in the home console's code page 850 \('\\x8A' as a character, \\x8A inside a string\)\./);
   },
 
   // The writer's corners: the sign bit read from the most significant
@@ -1358,7 +1393,7 @@ const CASES = {
     await held.click({ role: 'button', name: 'Row 1, value 1, 1e-45: bytes 01 00 00 00' });
     await held.waitFor(() => document.getElementById('writer-bits').textContent.includes('The bits of 1e-45 as float'));
     assert.ok((await held.text('#writer-bits')).includes('Sign 0; exponent field 0: the exponent is the least, ' +
-      `1 − 127, that is 2⁻¹²⁶, and the fraction has no implicit 1: ${'0'.repeat(22)}1. It is a subnormal number.`));
+      `1 − 127: the power is 2⁻¹²⁶, and the fraction has no implicit 1: ${'0'.repeat(22)}1. It is a subnormal number.`));
     await held.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
     await held.waitFor(() => document.querySelector('#writer-rows input').value === '-1e-45');
     // (the bits drawn for the new value before the next press)
@@ -1467,7 +1502,7 @@ const CASES = {
     await page.click({ role: 'button', name: 'Open it here' });
     await writerShows(page, '0000  01 02 03');
     assert.equal(await page.text('#writer-message'), 'File_NI_NegInt.dat has only 3 bytes, too few for one value of ' +
-      'int: they stay bytes (unsigned char), in the rows above. Undo');
+      'int: they stay bytes (unsigned char), in the row above. Undo');
     await page.click({ role: 'button', name: 'Undo', exact: true });
     await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
     await upload(page, 'File_NI_NegInt.dat', Buffer.alloc(65537));
@@ -1485,9 +1520,9 @@ const CASES = {
     await page.choose({ label: 'read as' }, 'float');
     await page.click({ role: 'button', name: 'Open it here' });
     await writerShows(page, '0000  00 00 80 3F 01 00 80 7F 00 00 80 3F 01 00 80 7F  unsigned char\n');
-    assert.equal(await page.text('#writer-message'), 'File_NI_NegInt.dat read as float would need more than 256 rows ' +
-      '(a value that no C constant gives, such as a NaN with a payload of its own, is written as its bytes, in a row ' +
-      'of unsigned char between the others): its 65,536 bytes are in rows of unsigned char above. Undo');
+    assert.equal(await page.text('#writer-message'), 'Read as float, File_NI_NegInt.dat would need more than 256 rows: ' +
+      'each value that no C constant gives (a NaN of its own, say) takes a row of unsigned char. So its 65,536 bytes ' +
+      'were opened as unsigned char, in the rows above. Undo');
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 64);
     assert.ok((await page.text('#writer-bytes')).endsWith('\n65,536 bytes in all.'));
     await page.click({ role: 'button', name: 'Undo', exact: true });

@@ -47,6 +47,15 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
   // selection, bits } to a paragraph, or null; it may mark the item's bits.
   let readAs = () => null;
 
+  let running = false; // a program runs: the rewrite waits
+  // A warning under the rewrite's buttons, in place of the one before.
+  function warn(text) {
+    body.querySelector('.stale')?.remove();
+    const warning = paragraph(text, 'warning stale');
+    warning.setAttribute('role', 'alert');
+    body.querySelector('.bits .command-row')?.after(warning);
+  }
+
   function reset() {
     cursor = null;
     chosen = null;
@@ -261,9 +270,16 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     const again = document.createElement('div');
     again.className = 'command-row';
     const write = button(say('xRewrite', { n: map.selection }), null, () => {
+      body.querySelector('.stale')?.remove();
+      if (running) {
+        warn(say('xBusy'));
+        return;
+      }
       const change = { selection: map.selection, offset: facts.offset, bytes, explained: map.data };
       for (const rewrite of rewrites) rewrite(change);
     });
+    write.classList.add('rewrite');
+    if (running) write.setAttribute('aria-disabled', 'true');
     const back = button(say('xFlipsUndone'), null, () => {
       changed = null;
       explainChosen();
@@ -382,10 +398,15 @@ export function createTeacher({ body, holds, sections, panel, told, output }, { 
     onRewrite: (listener) => rewrites.push(listener),
     // A rewrite refused: the file is not the one explained any more.
     stale(name) {
-      body.querySelector('.stale')?.remove();
-      const warning = paragraph(say('xStale', { name, n: map?.selection ?? '' }), 'warning stale');
-      warning.setAttribute('role', 'alert');
-      body.querySelector('.bits .command-row')?.after(warning);
+      warn(say('xStale', { name, n: map?.selection ?? '' }));
+    },
+    // While a program runs, the rewrite is unavailable (and says so).
+    markBusy(on) {
+      running = on;
+      for (const write of body.querySelectorAll('.rewrite')) {
+        if (on) write.setAttribute('aria-disabled', 'true');
+        else write.removeAttribute('aria-disabled');
+      }
     },
     // A jump: the cursor on the first item of the section that starts at
     // line (the dump's first item for the top, its last for the end).

@@ -13,6 +13,7 @@ import { button, copyText, drawMarkup } from './dom.js';
 // The room's own elements, drawn when it is first opened.
 const MARKUP = `
 <p class="hint" data-text="writerIntro"></p>
+<div class="hint writer-how" data-html="writerHowTo"></div>
 <div class="command-row">
   <label for="writer-name" data-text="writerFile"></label>
   <select id="writer-name"></select>
