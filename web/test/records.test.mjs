@@ -53,9 +53,36 @@ test('sizes as the targets\' ABIs give them', () => {
   assert.deepEqual(nested.padding, [{ offset: 1, size: 3 }, { offset: 19, size: 1 }]);
 });
 
-// The compiler of each target, where this machine has it: [command, ...its
-// options] for a C file checked, not built.
-function compilers() {
+// Whether a compiler is there whole, for its target: a C file that takes
+// the C library's headers compiles with it (a compiler without its target's
+// C library, as clang is without wasi-libc, is left out, with the reason
+// said in the test's log).
+const probed = new Map();
+function compiles(t, target, command, link = false) {
+  const key = `${command.join(' ')}${link ? ' linked' : ''}`;
+  if (!probed.has(key)) {
+    const folder = mkdtempSync(join(tmpdir(), 'probe-'));
+    try {
+      const source = join(folder, 'probe.c');
+      writeFileSync(source, '#include <stdio.h>\n#include <stddef.h>\n#include <stdbool.h>\n' +
+        'int main(void) { return puts("") < 0; }\n');
+      const [program, ...options] = command;
+      const done = spawnSync(program, [...options, '-std=c11', ...(link ? ['-o', join(folder, 'probe')] : ['-fsyntax-only']),
+        source], { encoding: 'utf8' });
+      probed.set(key, done.error ? String(done.error.message) : done.status === 0 ? null
+        : done.stderr.trim().split('\n')[0]);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  }
+  const reason = probed.get(key);
+  if (reason) t.diagnostic(`left out: ${target} by ${command.join(' ')}: ${reason}`);
+  return reason === null;
+}
+
+// The compiler of each target, where this machine has it whole: [command,
+// ...its options] for a C file checked, not built.
+function compilers(t) {
   const found = (command) => spawnSync('sh', ['-c', `command -v ${command}`]).status === 0;
   const clang = (target) => ['clang', `--target=${target}`];
   const table = {
@@ -63,7 +90,7 @@ function compilers() {
     'x86_64-linux': ['cc'], 'aarch64-linux': ['aarch64-linux-gnu-gcc'], 's390x-linux': ['s390x-linux-gnu-gcc'],
     'wasm32-wasi': clang('wasm32-wasi'), 'i686-linux': clang('i686-linux-gnu'),
   };
-  return Object.entries(table).filter(([, [command]]) => found(command));
+  return Object.entries(table).filter(([target, command]) => found(command[0]) && compiles(t, target, command));
 }
 
 // C that asserts every size and offset of the table's structs as laid out
@@ -94,7 +121,7 @@ function assertions(target) {
 }
 
 test('every offset and size as the targets\' compilers lay them out', (t) => {
-  const found = compilers();
+  const found = compilers(t);
   // (in CI, whose machine has every one of them, none may be missing)
   if (process.env.CI) assert.deepEqual(found.map(([target]) => target), TARGETS.map((target) => target.name));
   if (!found.length) t.skip('no C compiler here');
@@ -216,7 +243,7 @@ test('a record whole, as C would initialize it: char arrays as strings, nested f
 // How each target's programs are built and run here: [target, compile
 // (command and options), run (the command before the program)], for those
 // whose compiler and runner this machine has.
-function runners(wine) {
+function runners(t, wine) {
   const found = (command) => spawnSync('sh', ['-c', `command -v ${command}`]).status === 0;
   const m32 = spawnSync('gcc', ['-m32', '-print-file-name=libc.so'], { encoding: 'utf8' }).stdout?.trim();
   const table = [
@@ -228,7 +255,8 @@ function runners(wine) {
     // (gcc -m32, where gcc-multilib is there: its libc is a path of its own)
     ['i686-linux', ['gcc', '-m32'], m32 && m32 !== 'libc.so' ? [] : null],
   ];
-  return table.filter(([, [command], run]) => run && found(command) && (!run.length || found(run[0])));
+  return table.filter(([target, compile, run]) => run && found(compile[0]) && (!run.length || found(run[0])) &&
+    compiles(t, target, compile, true));
 }
 
 test('the page\'s program for records, built for each target and run there: its layout and its bytes', (t) => {
@@ -237,7 +265,7 @@ test('the page\'s program for records, built for each target and run there: its 
   // this test's output, which it would otherwise hold open)
   const wineEnvironment = { ...process.env, WINEPREFIX: join(folder, 'wine'), WINEDEBUG: '-all' };
   const wine = spawnSync('sh', ['-c', 'command -v wine']).status === 0 ? ['wine'] : null;
-  const found = runners(wine);
+  const found = runners(t, wine);
   // (in CI, on an x86-64 machine, which runs them all, none may be missing)
   if (process.env.CI && process.arch === 'x64') {
     assert.deepEqual([...new Set(found.map(([target]) => target))], TARGETS.map((target) => target.name));
