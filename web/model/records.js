@@ -5,8 +5,9 @@
 // array of them). What differs between targets is the size of long and
 // the alignment of double and long long inside a struct; and the order of
 // a value's bytes.
-import { BINARY32, BINARY64, exactText } from './ieee754.js';
-import { readRow, readScalar, typeOf, valueText } from './writer.js';
+
+import { typeOf } from './c-constants.js';
+import { readRow, readScalar } from './writer.js';
 
 // The targets that the project builds for, the course's machine first.
 // long double is left out: its size differs even between compilers for one
@@ -21,11 +22,11 @@ export const TARGETS = [
   // (the System V ABI of i386 aligns double and long long at 4 in a struct)
   { name: 'i686-linux', long: 4, wide: 4, endian: 'little' },
 ];
-const TARGET = new Map(TARGETS.map((target) => [target.name, target]));
+export const TARGET = new Map(TARGETS.map((target) => [target.name, target]));
 export const targetOf = (name) => TARGET.get(name);
 
 // A scalar type's { size, align } on a target.
-function scalar(type, target) {
+export function scalar(type, target) {
   switch (type) {
     case 'char': case 'signed char': case 'unsigned char': case '_Bool': return { size: 1, align: 1 };
     case 'short': case 'unsigned short': return { size: 2, align: 2 };
@@ -378,10 +379,10 @@ export function readRecords(fields, text, targetName) {
 
 // --- The C program that writes them -----------------------------------------
 
-const cName = (struct) => `struct ${struct.name ?? 'record'}`;
+export const cName = (struct) => `struct ${struct.name ?? 'record'}`;
 
 // The declaration of a struct's fields, indented by depth.
-function declaration(fields, depth) {
+export function declaration(fields, depth) {
   const pad = '    '.repeat(depth + 1);
   return fields.flatMap((field) => {
     const array = field.count !== undefined ? `[${field.count}]` : '';
@@ -392,7 +393,7 @@ function declaration(fields, depth) {
 
 // Each field's place, for offsetof: "name", "point.x" (in an array of
 // structs, its first element's: "points[0].x").
-function places(fields, prefix = '') {
+export function places(fields, prefix = '') {
   return fields.flatMap((field) => {
     const place = `${prefix}${field.name}`;
     if (typeof field.type === 'string') return [place];
@@ -414,54 +415,6 @@ export function layoutLines(struct, targetName) {
   walk(laid.fields, 0);
   return [`sizeof (${cName(struct)}) = ${laid.size}`,
     ...places(struct.fields).map((place, i) => `offsetof (${cName(struct)}, ${place}) = ${offsets[i]}`)];
-}
-
-// The C program that writes the records read (readRecords) into the file
-// name: the struct, an array of the records, zeroed whole (padding and all)
-// and then set field by field, and one fwrite of it; first it prints
-// sizeof and each field's offset. say: the page's words, for its comments.
-export function recordProgram(struct, read, name, say) {
-  const type = cName(struct);
-  const quoted = name.replace(/[\\"]/g, (c) => `\\${c}`);
-  const sets = read.assignments.map((a) => (a.string !== undefined ? `    memcpy(r${a.place}, ${a.string}, ${a.length});`
-    : `    r${a.place} = ${a.constant};`));
-  const special = read.assignments.some((a) => /NAN|INFINITY/.test(a.constant ?? ''));
-  return [
-    `/* ${say('programRecords', { name: name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *'), count: read.count })} */`,
-    ...(special ? ['#include <math.h>'] : []),
-    '#include <stddef.h>',
-    '#include <stdio.h>',
-    '#include <string.h>',
-    '',
-    `${type} {`,
-    ...declaration(struct.fields, 0),
-    '};',
-    '',
-    `static ${type} r[${read.count}];`,
-    '',
-    'int main(void)',
-    '{',
-    `    /* ${say('programLayout')} */`,
-    `    printf("sizeof (${type}) = %u\\n", (unsigned) sizeof (${type}));`,
-    ...places(struct.fields).map((place) =>
-      `    printf("offsetof (${type}, ${place}) = %u\\n", (unsigned) offsetof(${type}, ${place}));`),
-    `    /* ${say('programPadding')} */`,
-    '    memset(r, 0, sizeof r);',
-    ...sets,
-    `    FILE *f = fopen("${quoted}", "wb");`,
-    '    if (f == NULL) {',
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
-    `    size_t written = fwrite(r, sizeof r[0], ${read.count}, f);`,
-    `    if (fclose(f) != 0 || written != ${read.count}) {`,
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
-    '    return 0;',
-    '}',
-    '',
-  ].join('\n');
 }
 
 // What a target's layout of a struct differs in from the course's
@@ -489,127 +442,4 @@ export function differences(fields, targetName) {
   const same = here.every((line, i) => line === there[i]);
   return { size: layout(fields, targetName).size, courseSize: layout(fields, course.name).size, same,
     reasons: same ? reasons.filter((reason) => reason.key === 'BigEndian') : reasons };
-}
-
-// --- A file read back as records ----------------------------------------------
-
-// Each scalar of a record, and each run of padding, in offset order:
-// [{ start, size, place, type } or { start, size, padding: true }].
-function leaves(laid) {
-  const out = [];
-  const walk = (placed, base, prefix) => {
-    for (const gap of placed.padding) out.push({ start: base + gap.offset, size: gap.size, padding: true });
-    for (const field of placed.fields) {
-      const one = field.size / field.count;
-      for (let k = 0; k < field.count; k++) {
-        const place = `${prefix}.${field.name}${field.array ? `[${k}]` : ''}`;
-        if (field.layout) walk(field.layout, base + field.offset + k * one, place);
-        else out.push({ start: base + field.offset + k * one, size: one, place, type: field.type });
-      }
-    }
-  };
-  walk(laid, 0, '');
-  return out.sort((a, b) => a.start - b.start);
-}
-
-// A struct's layout on a target, and its leaves, an array's elements
-// placed by their index.
-function leavesOf(fields, targetName) {
-  const laid = layout(fields, targetName);
-  const marked = (struct, declared) => ({ ...struct, fields: struct.fields.map((field, i) => ({ ...field,
-    array: declared[i].count !== undefined,
-    ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
-  return { laid, all: leaves(marked(laid, fields)) };
-}
-
-// A char array's bytes as a C string constant: up to its first zero, as
-// printf's %s would print them, each byte that is not printable ASCII (and
-// the quote and the backslash) escaped.
-function stringConstant(bytes) {
-  const end = bytes.indexOf(0);
-  let text = '';
-  for (const byte of end < 0 ? bytes : bytes.subarray(0, end)) {
-    if (byte === 0x22 || byte === 0x5c) text += `\\${String.fromCharCode(byte)}`;
-    else if (byte >= 0x20 && byte < 0x7f) text += String.fromCharCode(byte);
-    else text += `\\${byte.toString(8).padStart(3, '0')}`;
-  }
-  return `"${text}"`;
-}
-
-// Record number record of the file's data, its fields one by one as
-// target reads them: [{ place, type, value }], place from the record (such
-// as '.point.x'), a char array as one field whose value is its string.
-export function recordValues(fields, targetName, data, record) {
-  const target = TARGET.get(targetName);
-  const { laid, all } = leavesOf(fields, targetName);
-  const base = record * laid.size;
-  const out = [];
-  for (const leaf of all) {
-    if (leaf.padding) continue;
-    const bytes = data.subarray(base + leaf.start, base + leaf.start + leaf.size);
-    const element = leaf.type === 'char' && /^(.*)\[(\d+)\]$/.exec(leaf.place);
-    if (element) {
-      const array = out.at(-1);
-      if (array?.place === element[1] && array.chars) {
-        array.chars.push(bytes[0]);
-      } else {
-        out.push({ place: element[1], type: 'char[]', chars: [bytes[0]] });
-      }
-      continue;
-    }
-    out.push({ place: leaf.place, type: leaf.type, value: scalarValue(leaf.type, bytes, target) });
-  }
-  return out.map(({ place, type, value, chars }) => ({ place, type: chars ? `char[${chars.length}]` : type,
-    value: chars ? stringConstant(Uint8Array.from(chars)) : value }));
-}
-
-// A scalar's value from its bytes as target lays them: a C constant's text.
-// A real is its exact value where that has at most 17 significant digits
-// (3242803968, 9.5), else the fewest digits that read back as it.
-const EXACT_DIGITS = 17;
-function scalarValue(type, bytes, target) {
-  const ordered = target.endian === 'big' ? bytes.slice().reverse() : bytes;
-  if (type === 'float' || type === 'double') {
-    const { text, bits } = valueText(ordered, type);
-    const exact = exactText(bits, type === 'float' ? BINARY32 : BINARY64);
-    const digits = exact?.replace(/[-.]/g, '').replace(/^0+/, '').replace(/0+$/, '') ?? '';
-    return exact !== null && digits.length <= EXACT_DIGITS ? exact : text;
-  }
-  const bits = ordered.reduceRight((value, byte) => (value << 8n) | BigInt(byte), 0n);
-  const value = type.startsWith('unsigned') || type === '_Bool' ? bits : BigInt.asIntN(bytes.length * 8, bits);
-  return String(value);
-}
-
-// What the bytes from offset, width of them, are as records of fields laid
-// out for target: { record, size, parts: [{ from, to, record, place, type,
-// value, whole, first, last } or { from, to, record, padding: true } or {
-// from, to, past: true }] }, from and to the bytes' offsets in the file;
-// whole where the part is its scalar's every byte (value then what it holds),
-// else first and last its scalar's own offsets in the file.
-export function readAsRecords(fields, targetName, offset, width, data) {
-  const target = TARGET.get(targetName);
-  const { laid, all } = leavesOf(fields, targetName);
-  const whole = Math.floor(data.length / laid.size);
-  const parts = [];
-  for (let at = offset; at < offset + width;) {
-    const record = Math.floor(at / laid.size);
-    if (record >= whole) {
-      parts.push({ from: at, to: offset + width - 1, past: true });
-      break;
-    }
-    const base = record * laid.size;
-    const leaf = all.find((l) => at - base >= l.start && at - base < l.start + l.size);
-    const end = Math.min(offset + width, base + leaf.start + leaf.size);
-    const part = { from: at, to: end - 1, record };
-    if (leaf.padding) {
-      parts.push({ ...part, padding: true });
-    } else {
-      const first = base + leaf.start;
-      const isWhole = at === first && end === first + leaf.size;
-      parts.push({ ...part, place: `r[${record}]${leaf.place}`, type: leaf.type, whole: isWhole, first,
-        last: first + leaf.size - 1, value: scalarValue(leaf.type, data.subarray(first, first + leaf.size), target) });
-    }
-    at = end;
-  }
-  return { size: laid.size, parts };
 }

@@ -5,7 +5,8 @@
 // bytes read as each C type.
 import { hex2, signed } from '../model/format.js';
 import { fixedSix } from '../model/ieee754.js';
-import { bitsOf, flipBit, TYPES, valueText } from '../model/writer.js';
+import { TYPES } from '../model/c-constants.js';
+import { bitsOf, flipBit, valueText } from '../model/writer.js';
 
 const FIELD_TEXTS = { sign: 'writerFieldSign', exponent: 'writerFieldExponent', fraction: 'writerFieldFraction',
   value: 'writerFieldValue' };

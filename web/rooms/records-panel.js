@@ -6,8 +6,9 @@
 // the C program that writes the same file; and the file put in the folder
 // for Mostrabyte to read.
 import { hexBytes } from '../model/format.js';
-import { differences, layout, parseStruct, readAsRecords, readRecords, recordProgram, recordValues,
-  TARGETS } from '../model/records.js';
+import { recordProgram } from '../model/c-program.js';
+import { differences, layout, parseStruct, readRecords, TARGETS } from '../model/records.js';
+import { readAsRecords, recordValues } from '../model/records-read.js';
 import { announce, copyText, drawMarkup } from './dom.js';
 
 const MARKUP = `

@@ -5,8 +5,9 @@
 // runs Mostrabyte on it.
 import { hex2, hexBytes, powerOfTen, sameBytes, signed, superscript } from '../model/format.js';
 import { fields as realFields, unbiased } from '../model/ieee754.js';
-import { cProgram, neighbours, readingFileAs, readRow, realFacts, ROWS_LIMIT, shortestText, TYPES, typeOf, valueBytes,
-  valueText, writeFile } from '../model/writer.js';
+import { neighbours, shortestText, TYPES, typeOf } from '../model/c-constants.js';
+import { cProgram } from '../model/c-program.js';
+import { readingFileAs, readRow, realFacts, ROWS_LIMIT, valueBytes, valueText, writeFile } from '../model/writer.js';
 import { bitsPicture, keepBitFocus, readingsTable } from './bits-view.js';
 import { button, copyText, drawMarkup } from './dom.js';
 

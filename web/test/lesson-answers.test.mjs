@@ -16,7 +16,8 @@ import { catalog } from '../model/catalog.js';
 import { KINDS, makeSet, moodleQuiz, STEPS } from '../model/lesson.js';
 import { checkAnswer, printedText, quizAnswers, sectionItems } from '../model/lesson-answers.js';
 import { t } from '../model/texts.js';
-import { cProgram, writeFile } from '../model/writer.js';
+import { cProgram } from '../model/c-program.js';
+import { writeFile } from '../model/writer.js';
 
 const WIDTH = { HEX: 1, DECIMALE: 1, 'SIGN.DEC': 1, ASCII: 1, SHORT: 2, INT: 4, FLOAT: 4 };
 const say = (key, params) => t('en', key, params);

@@ -11,7 +11,8 @@ import { KINDS, MAKERS, makeSet, moodleQuiz, ownFits, questionText, readFragment
   STEPS } from '../model/lesson.js';
 import { sectionItems } from '../model/lesson-answers.js';
 import { t } from '../model/texts.js';
-import { readRow, realFacts, typeOf } from '../model/writer.js';
+import { typeOf } from '../model/c-constants.js';
+import { readRow, realFacts } from '../model/writer.js';
 
 const every = { kinds: KINDS, steps: STEPS, count: 48 };
 const hex = (bytes) => [...bytes].map((b) => b.toString(16).padStart(2, '0')).join(' ');

@@ -13,8 +13,9 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { layout, layoutLines, parseStruct, readAsRecords, readRecords, recordProgram, recordValues,
-  TARGETS } from '../model/records.js';
+import { recordProgram } from '../model/c-program.js';
+import { layout, layoutLines, parseStruct, readRecords, TARGETS } from '../model/records.js';
+import { readAsRecords, recordValues } from '../model/records-read.js';
 import { t as text } from '../model/texts.js';
 
 const f = (name, type, count) => ({ name, type, ...(count ? { count } : {}) });

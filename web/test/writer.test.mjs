@@ -11,8 +11,9 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
-import { bitsOf, cProgram, flipBit, neighbours, readFileAs, readRow, realFacts, shortestText, TYPES, typeOf,
-  VALUE_LIMIT, VALUES_LIMIT, writeFile } from '../model/writer.js';
+import { neighbours, shortestText, TYPES, typeOf } from '../model/c-constants.js';
+import { cProgram } from '../model/c-program.js';
+import { bitsOf, flipBit, readFileAs, readRow, realFacts, VALUE_LIMIT, VALUES_LIMIT, writeFile } from '../model/writer.js';
 import { seededRandom } from '../model/lesson.js';
 import { t } from '../model/texts.js';
 import { randomBytes } from './files.mjs';
