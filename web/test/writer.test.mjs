@@ -90,6 +90,13 @@ test('values as fwrite writes them on the course\'s machines', () => {
     // rounded to the nearest, up and past the largest
     ['float', '1.99999999', '00 00 00 40'],
     ['float', '5e38', '00 00 80 7F'],
+    // (rounded up to the next power of two: the exponent one more, the
+    // fraction zero), by the exact way, of more digits than the quick one reads
+    ['float', '16777215.900000000000000000001', '00 00 80 4B'],
+    ['float', '0.999999999999999999999999', '00 00 80 3F'],
+    ['float', '0x1.ffffffp0', '00 00 00 40'],
+    ['double', '9007199254740991.90000000000000000001', '00 00 00 00 00 00 40 43'],
+    ['double', '0x1.fffffffffffff8p0', '00 00 00 00 00 00 00 40'],
     // the page's own minus sign, as its readings write it
     ['int', '\u22122147483643, \u22121', '05 00 00 80 FF FF FF FF'],
     ['float', '\u22127e-45', '05 00 00 80'],
@@ -149,6 +156,13 @@ test('refused, with the reason at the place of the fault', () => {
   assert.deepEqual([refused('string', '"caffè"').key, refused('string', '"caffè"').at], ['writerNotAscii', 5]);
   assert.equal(refused('string', '"a" "b"').key, 'writerOneString');
   assert.equal(refused('char', "'\\x'").key, 'writerBadEscape');
+  // a character outside printable ASCII, in every type that takes a
+  // character, and an integer suffix of mixed case (C has none)
+  for (const [type, text] of [['char', "'é'"], ['unsigned char', "'é'"], ['int', "'é'"], ['short', "1, 'ß'"],
+    ['signed char', "'\t', '€'"]]) {
+    assert.equal(refused(type, text).key, 'writerNotAscii', `${type} ${text}`);
+  }
+  for (const text of ['1lL', '1Ll', '1uLl', '1ulL', '1lLu', '1Lu0']) assert.equal(refused('int', text).key, 'writerMalformedInteger', text);
   // a quote never closed is a fault at the quote, and nothing is written
   for (const [type, text, at] of [['int', '1, "2, 3', 3], ['int', "1, 2, '3", 6], ['short', "1'000", 1],
     ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5],
