@@ -15,21 +15,23 @@
 //   folder.onChange   → the folder's table, the writer's files (each its own)
 //   language.onChange → the page's texts, then each room's
 //
-// Its test contract: body[data-ready] once the programs can run;
-// body[data-ran] the command line of the last run shown, and
-// body[data-shown-at] when it was shown (ms from the page's opening), and
-// body[data-first-shown-at] when a long run's first screens were;
-// body[data-running] while a program runs; body[data-state] what the
-// status line says (none, running, ended, trapped, stopped, failed);
-// body[data-taught], the command line of the output whose items can be
-// chosen; body[data-settled], the command line of the run shown once
-// everything of it is drawn (its output, jumps, summary and explanation)
-// (all set by the console); body[data-writing] while changes of the
-// folder are on their way to storage (set by the folder's panel);
-// body[data-folder-ready] once the folder's kept files are there;
-// window.mostrabyteOutput(), the bytes of the standard output shown;
-// window.mostrabyteChoose(line, column), an item chosen as by a click. A
-// test may set window.mostrabyteOutputLimit before the page's script runs.
+// Its test contract, the page's and its rooms' (each set once what it
+// tells of is drawn): on body, data-ready (the programs can run),
+// data-ran (the command line of the last run shown), data-shown-at and
+// data-first-shown-at (when it, and a long run's first screens, were shown:
+// ms from the opening), data-running, data-state (what the status line
+// says: none, running, ended, trapped, stopped, failed), data-taught (the
+// command line whose items can be chosen), data-settled (the run shown,
+// once its output, jumps, summary and explanation are drawn), data-writing
+// (changes on their way to storage), data-folder-ready; #explain-body
+// [data-matches] (the item explained reads as the console shows it),
+// .bit[data-bit], [data-step]; #writer-rows[data-opened] (files opened),
+// [data-drawing] (rows still to draw); #records-body[data-drawn] (the
+// machine laid out, or fault); #lesson-body[data-drawn] (the seed shown),
+// #lesson-exercises li[data-n][data-state][data-tries]. window.
+// mostrabyteOutput() gives the standard output shown, mostrabyteChoose(line,
+// column) chooses an item as a click; mostrabyteOutputLimit may be set
+// before the page's script runs.
 import { catalog } from './model/catalog.js';
 import { createFolder } from './model/folder.js';
 import { chooseLanguage, createLanguage, PROGRAM_LOCALES } from './model/texts.js';

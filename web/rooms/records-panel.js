@@ -124,7 +124,13 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   const keep = () => store.set({ declaration: declaration.value, values: values.value, target: target.value,
     reading: readingAs() });
 
+  // (drawn is told last, once everything is drawn)
   function draw() {
+    delete body.dataset.drawn;
+    drawAll();
+    body.dataset.drawn = shown ? target.value : 'fault';
+  }
+  function drawAll() {
     keep();
     const struct = parseStruct(declaration.value);
     const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
@@ -136,7 +142,6 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     problem.hidden = !error;
     shown = error ? null : { struct, read };
     for (const listener of readings) listener();
-    body.dataset.drawn = error ? 'fault' : target.value;
     if (struct.error) {
       rows.tBodies[0].replaceChildren();
       sizeOf.textContent = '';
