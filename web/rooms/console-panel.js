@@ -248,7 +248,7 @@ export function createConsole(elements, { view, folder, language, programs }) {
   // Runs name with args, on the folder's file of its selection (Mostrabyte
   // reads that file and nothing else; Preparadati reads none), and shows
   // what it wrote; what it wrote into the folder goes there. Resolves with
-  // { status, stdout } (its bytes), { stopped: true } or { error }; with
+  // { status, stdout } (its bytes, made when read), { stopped: true } or { error }; with
   // null where it did not run, another running.
   // own: { bytes, note } where the file is another room's, in a folder of
   // its own: the program reads those bytes as the file, the note says so,
@@ -309,7 +309,11 @@ export function createConsole(elements, { view, folder, language, programs }) {
       taught = { kind: 'table' };
     }
     present(showing, taught);
-    return answer.error ? { error: answer.error } : { status: answer.status, stdout: bytesOf(answer.stdout, 0, answer.stdout.size) };
+    if (answer.error) return { error: answer.error };
+    // (the output's bytes in one piece only when asked for: a long run's
+    // are hundreds of megabytes, a long task to copy)
+    const { stdout } = answer;
+    return { status: answer.status, get stdout() { return bytesOf(stdout, 0, stdout.size); } };
   }
 
   // --- The controls ---
