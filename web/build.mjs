@@ -141,6 +141,7 @@ const loader = [`import { runCarried } from './carried.js';`].concat(
 const { text: script } = await bundle('main.js', 'esm', { plugins: plugins(loader, true) });
 const { text: worker } = await bundle('worker/worker.js', 'iife');
 const { text: starter } = await bundle('worker/start.js', 'iife');
+const { text: handing } = await bundle('worker/hand-over.js', 'iife');
 // (zopfli's gzip streams, where the build names it: some 5% smaller than
 // zlib's best)
 const scratch = mkdtempSync(join(tmpdir(), 'mostrabyte-page-'));
@@ -165,7 +166,7 @@ let page = (await readFile(join(here, 'index.html'), 'utf8')).replace(/<!--[\s\S
   .replace(/\n[ ]+/g, '\n');
 // A "</script" inside a script, in any case, would end its element early,
 // so none has one.
-for (const [name, text] of [['script', script], ['worker', worker], ['starter', starter]]) {
+for (const [name, text] of [['script', script], ['worker', worker], ['starter', starter], ['hand-over', handing]]) {
   if (/<\/script/i.test(text)) throw new Error(`the ${name} holds </script`);
 }
 // The worker's script goes in as it is: inflating it would delay the start.
@@ -184,7 +185,7 @@ replace('<link rel="stylesheet" href="style.css">', `<style>${style.trim()}</sty
 // loaded on first use, with their style.
 const hash = (text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`;
 replace("script-src 'self'",
-  `script-src ${[script, starter, worker, ...rooms.map(({ text }) => text)].map(hash).join(' ')}`);
+  `script-src ${[script, starter, handing, worker, ...rooms.map(({ text }) => text)].map(hash).join(' ')}`);
 replace("style-src 'self'", `style-src ${[style.trim(), ...rooms.map((room) => room.style).filter(Boolean)].map(hash).join(' ')}`);
 // The carried texts and the starter go in the head, so that the worker starts
 // before the body is read.
@@ -195,7 +196,10 @@ replace("style-src 'self'", `style-src ${[style.trim(), ...rooms.map((room) => r
 const carriedKeys = new Set(rooms.flatMap(({ keys }) => [...keys]));
 const carriedRooms = JSON.stringify({ texts: textsOf(carriedKeys),
   rooms: Object.fromEntries(rooms.map(({ id, text, style }) => [id, { script: text, style }])) });
-replace('<script src="start.js"></script>', [...embedded, `<script>${starter}</script>`,
+// (the starter right after the worker's script: the worker reads its own
+// script while the page reads the modules' texts, handed over after them)
+replace('<script src="start.js"></script>', [embedded[0], `<script>${starter}</script>`, ...embedded.slice(1),
+  `<script>${handing}</script>`,
   `<script type="text/plain" id="rooms.json">${base85Text(packed(Buffer.from(carriedRooms)))}</script>`].join('\n'));
 replace('<script type="module" src="main.js"></script>', `<script type="module">${script}</script>`);
 await writeFile(output, page);

@@ -26,15 +26,16 @@ test('scripts and style run by their hashes alone', () => {
   const scripts = directives.get('script-src');
   const modules = elements('script', ' type="module"');
   assert.equal(modules.length, 1);
+  // (the worker's starter, and the hand-over of its modules)
   const starters = elements('script', '');
-  assert.equal(starters.length, 1);
+  assert.equal(starters.length, 2);
   const worker = elements('script', ' type="text/plain" id="worker.js"');
   assert.equal(worker.length, 1);
   const rooms = Object.values(JSON.parse(gunzipSync(base85Bytes(
     elements('script', ' type="text/plain" id="rooms.json"')[0])).toString()).rooms);
   assert.ok(rooms.length >= 1);
   assert.deepEqual(scripts.filter((s) => s.startsWith("'sha256-")).sort(),
-    [hash(modules[0]), hash(starters[0]), hash(worker[0]), ...rooms.map((room) => hash(room.script))].sort());
+    [hash(modules[0]), ...starters.map(hash), hash(worker[0]), ...rooms.map((room) => hash(room.script))].sort());
   const styles = elements('style', '');
   assert.equal(styles.length, 1);
   assert.deepEqual(directives.get('style-src').sort(),

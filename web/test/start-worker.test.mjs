@@ -3,7 +3,7 @@
 // in order, and what it says after goes straight through.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { listen, startWorker } from '../worker/start-worker.js';
+import { handOver, listen, startWorker } from '../worker/start-worker.js';
 
 // A worker that answers its modules at once, as one started early may
 // before the page listens.
@@ -32,6 +32,24 @@ test('what the worker says before the page listens is heard, in order, then the 
     EarlyWorker.made.onerror({ type: 'error', preventDefault: () => errors.push('prevented') });
     assert.deepEqual(heard, ['phases', 'ready', 'result', 'error']);
     assert.deepEqual(errors, ['prevented']);
+  } finally {
+    delete globalThis.Worker;
+  }
+});
+
+test('a worker started before the modules are read gets them once, when they are handed over', () => {
+  const posted = [];
+  globalThis.Worker = class {
+    postMessage(message) {
+      posted.push(message.type);
+    }
+  };
+  try {
+    const started = startWorker('self.onmessage = () => {};');
+    assert.deepEqual(posted, []);
+    handOver(started, { Mostrabyte: '', Preparadati: '' });
+    handOver(started, { Mostrabyte: '', Preparadati: '' });
+    assert.deepEqual(posted, ['init']);
   } finally {
     delete globalThis.Worker;
   }

@@ -7,7 +7,7 @@
 // The page carries its worker's script as text, and the modules as base-85
 // text of their gzip-compressed bytes, which the worker inflates.
 
-import { listen, startWorker } from './start-worker.js';
+import { handOver, listen, startWorker } from './start-worker.js';
 
 export { carriedPrograms, missingFeature } from './start-worker.js';
 
@@ -61,6 +61,7 @@ export function createPrograms(workerScript, modules) {
     // The first worker is the one that the page started as it was read.
     const started = globalThis.mostrabyteStarted ?? startWorker(workerScript, modules);
     delete globalThis.mostrabyteStarted;
+    handOver(started, modules);
     worker = started.worker;
     await new Promise((resolve, reject) => {
       listen(started, (event) => {

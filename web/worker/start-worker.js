@@ -20,13 +20,15 @@ export function carriedPrograms() {
   return { script, modules: { Mostrabyte: text('Mostrabyte.wasm'), Preparadati: text('Preparadati.wasm') } };
 }
 
-// A worker started from script: { worker, early, listener }.
-export function startWorker(script, modules) {
+// A worker started from script: { worker, early, listener, handed }; the
+// modules handed to it now, or later (handOver) where the page has not
+// been read so far yet.
+export function startWorker(script, modules = null) {
   const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
   const worker = new Worker(url);
   performance.mark('mostrabyte:worker made');
   URL.revokeObjectURL(url);
-  const started = { worker, early: [], listener: null };
+  const started = { worker, early: [], listener: null, handed: false };
   for (const kind of ['message', 'error', 'messageerror']) {
     worker[`on${kind}`] = (event) => {
       if (kind === 'error') event.preventDefault(); // (told by the page)
@@ -34,8 +36,15 @@ export function startWorker(script, modules) {
       else started.early.push(event);
     };
   }
-  worker.postMessage({ type: 'init', modules });
+  if (modules) handOver(started, modules);
   return started;
+}
+
+// The modules handed to a started worker, once.
+export function handOver(started, modules) {
+  if (started.handed) return;
+  started.handed = true;
+  started.worker.postMessage({ type: 'init', modules });
 }
 
 // Where the page now listens to a started worker.
