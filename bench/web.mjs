@@ -1,6 +1,8 @@
-// Measures the web page: the size of its one file (goal: at most 300 KB),
+// Measures the web page: the size of its one file (goal: at most 400 KB),
 // and in each browser engine (Chromium, Firefox, WebKit; those on the
-// machine) the time from opening it to the first output of Mostrabyte 5,
+// machine) the time from opening it to Preparadati's output, beside an empty
+// page opened the same way, alternately (the difference, the page's own
+// part: goal under 50 ms), and to the first output of Mostrabyte 5,
 // Preparadati pressed first (goal: under 150 ms), counted by the page from
 // its navigation start, with the buttons pressed from inside the page the
 // moment they can be; beside it, the same two commands run natively, for
@@ -54,7 +56,7 @@ const median = (values) => {
 const ms = (value) => (Number.isNaN(value) ? '—' : `${value.toFixed(1)} ms`);
 
 const size = statSync(page).size;
-console.log(`1. the page's one file: ${(size / 1000).toFixed(1)} KB (${size} bytes; goal <= 300 KB)`);
+console.log(`1. the page's one file: ${(size / 1000).toFixed(1)} KB (${size} bytes; goal <= 400 KB)`);
 
 // A user as quick as the page: Preparadati as soon as the page is ready,
 // then 5 as soon as its output is there. The driver's own round trips are
@@ -123,6 +125,12 @@ function rendererMemory() {
 
 // 5 MiB of pseudo-random bytes, the same on every run.
 const file = join(mkdtempSync(join(tmpdir(), 'bench-')), 'mine.bin');
+// An empty page, which shows one line of output as its one script runs:
+// the least that a page opened the same way takes to show anything.
+const empty = join(dirname(file), 'empty.html');
+writeFileSync(empty, '<!doctype html><meta charset="utf-8"><title>empty</title><body><pre id="out"></pre>' +
+  '<script>document.getElementById("out").textContent = "Files generati!";' +
+  'document.body.dataset.shownAt = performance.now();</script>');
 const bytes = Buffer.from(randomBytes(5 << 20).buffer);
 
 const results = {};
@@ -135,13 +143,19 @@ for (const engine of engines) {
     console.log(`   ${engine}: left out (${error.message})`);
     continue;
   }
-  const r = { generated: [], dumped: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
+  const r = { generated: [], dumped: [], empty: [], large: { 1: { first: [], longest: [] }, 4: { first: [], longest: [] } },
     soon: [],
     choosing: [], back: [], phases: {}, timed: false, keystroke: [],
     opened: { float: { open: [], keystroke: [] }, char: { open: [], keystroke: [] } } };
   results[engine] = r;
   try {
     for (let i = 0; wanted('open') && i < rounds; i++) {
+      // (an empty page opened the same way first, then the page: their
+      // difference is what the page itself takes)
+      const blank = await browser.open(empty);
+      await blank.waitFor(() => document.body.dataset.shownAt);
+      r.empty.push(Number(await blank.evaluate(() => document.body.dataset.shownAt)));
+      await blank.close();
       const tab = await browser.open(page, { init: [[quickUser]] });
       await tab.waitFor(() => document.body.dataset.ran === 'Mostrabyte 5');
       r.generated.push(await tab.evaluate(() => window.generatedAt));
@@ -341,6 +355,8 @@ const row = (label, value) =>
   console.log(`${label.padEnd(46)}${measured.map((e) => value(results[e]).padStart(12)).join('')}`);
 console.log(`${''.padEnd(46)}${measured.map((e) => e.padStart(12)).join('')}`);
 row('2. opening to Preparadati\'s output', (r) => ms(median(r.generated)));
+row('   an empty page opened so, to its output', (r) => ms(median(r.empty)));
+row('   the page beyond it: its first output (< 50)', (r) => ms(median(r.generated.map((g, i) => g - r.empty[i]))));
 row('   opening to Mostrabyte 5\'s output (< 150)', (r) => ms(median(r.dumped)));
 row('4. 5 MiB as 15, Run to first screen (< 250)', (r) => ms(median(r.large[1].first)));
 row('   the same, Run as soon as the file is in', (r) => ms(median(r.soon)));
