@@ -1525,10 +1525,17 @@ const CASES = {
       'were opened as unsigned char, in the rows above. Undo');
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 64);
     assert.ok((await page.text('#writer-bytes')).endsWith('\n65,536 bytes in all.'));
+    // (the rows opened kept first, as leaving the page keeps them: the
+    // rows that Undo then puts back must be kept again)
+    await page.evaluate(() => dispatchEvent(new Event('pagehide')));
     await page.click({ role: 'button', name: 'Undo', exact: true });
     await page.waitFor(() => document.querySelector('#writer-rows input').value === '18755, 20289, 18756, 20289');
     assert.equal(await page.text('#writer-message'), 'Undone.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'writer-open-button');
+    // (the rows put back are kept: a reload shows them, not the file opened)
+    await reload(page);
+    await writerDrawn(page);
+    assert.equal(await page.evaluate(() => document.querySelector('#writer-rows input').value), '18755, 20289, 18756, 20289');
     // the rows, and the file that they are for, kept over a reload
     await page.choose({ label: 'File', exact: true }, 'File_NI_int.dat');
     await reload(page);
@@ -1547,6 +1554,19 @@ const CASES = {
     await page.fill({ label: 'Valori della riga 1' }, '1, 2x');
     await page.waitFor(() => document.querySelector('#writer-rows li:first-child .problem mark')?.textContent === 'x');
     assert.match(await page.text('#writer-rows li:first-child .problem'), /^Non è un intero scritto come in C .*: l'errore è qui\./);
+    // a file of many rows opened again: a row added past the first ones
+    // is there at once to take the focus, and the Undo of the Open goes,
+    // since the rows changed by hand
+    await page.choose('#writer-source', 'File_NI_NegInt.dat');
+    await page.choose('#writer-source-type', 'float');
+    await page.click('#writer-open-button');
+    await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 64 &&
+      !document.getElementById('writer-rows').dataset.drawing);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-message button').length), 1);
+    await page.click('#writer-add');
+    assert.equal(await page.evaluate(() => document.activeElement === document.querySelectorAll('#writer-rows input')[64]),
+      true);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-message button').length), 0);
   },
 
   // Records: the struct of the room's example laid out as on the course's
