@@ -10,7 +10,8 @@
 #   tests/newcomer.sh CHECKOUT
 #
 # Run as root (mmdebstrap's root mode). The clones are of the checkout's
-# HEAD. Exits non-zero where a step fails.
+# HEAD; the commands run with a newcomer's environment, not this one's (no
+# CI, no MOSTRABYTE_WERROR). Exits non-zero where a step fails.
 set -euo pipefail
 checkout=$(realpath "${1:?usage: newcomer.sh CHECKOUT}")
 
@@ -37,7 +38,7 @@ trap 'rm -rf -- "$root"' EXIT
 as_newcomer() { # CLONE
   printf '%s\n' "git clone --quiet --no-hardlinks '$checkout' \"\$1/home/newcomer/$1\"" \
     "chroot \"\$1\" chown -R newcomer: /home/newcomer/$1" \
-    "chroot \"\$1\" runuser -u newcomer -- sh -c 'cd ~/$1 && $both'"
+    "chroot \"\$1\" runuser -u newcomer -- env -i HOME=/home/newcomer USER=newcomer LOGNAME=newcomer PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 sh -c 'cd ~/$1 && $both'"
 }
 hooks=(
   'chroot "$1" apt-get install -y -q '"$packages"

@@ -935,6 +935,63 @@ const CASES = {
     } else {
       leftOut('no printing through this protocol: the pages are not counted');
     }
+    // An output of exactly 50,000 lines is printed whole; one of 50,001 is
+    // not, and says why (its lines counted from expected.py's dump: each
+    // line-feed byte adds one line in the ASCII section)
+    const linesOf = (data) => expectedDump(data, 15).reduce((count, byte) => count + (byte === 10), 0);
+    let low = 1;
+    let high = 1 << 16;
+    while (low < high) {
+      const mid = (low + high + 1) >> 1;
+      if (linesOf(Buffer.alloc(mid, 0x41)) <= 50000) low = mid;
+      else high = mid - 1;
+    }
+    const file = Buffer.alloc(low, 0x41);
+    file.fill(0x0a, 0, 50000 - linesOf(file));
+    assert.equal(linesOf(file), 50000);
+    const more = Buffer.from(file);
+    more[more.length - 1] = 0x0a;
+    for (const [data, lines] of [[file, 50000], [more, 50001]]) {
+      if (lines === 50001) assert.equal(linesOf(data), 50001);
+      await upload(page, 'File_NI_NegInt.dat', data);
+      await select(page, 15);
+      const printed = await page.text('#print-output');
+      if (lines === 50000) assert.equal(printed.split('\n').length - 1, 50000);
+      else assert.equal(printed, 'This output has 50,001 lines, too many to print: save it instead.');
+    }
+  },
+
+  // While a program runs, the folder's own controls do nothing: a file of
+  // one's own is not put in under it, and an Undo waits; once it has
+  // ended, they work.
+  async 'folder-while-running'(page, browser) {
+    const held = await openPage(browser, undefined, 'en-US', { hold: true });
+    await generate(held);
+    await held.click({ role: 'button', name: 'Remove File_NI_int.dat' });
+    await held.waitFor(() => document.getElementById('folder-message').textContent.startsWith('File_NI_int.dat removed'));
+    const before = await fileSizes(held);
+    await held.evaluate(() => window.driverHold.add('result'));
+    await held.choose({ label: 'Mostrabyte', exact: true }, '6');
+    await held.click('#run-selection');
+    await held.waitFor(() => document.body.dataset.running === 'Mostrabyte 6');
+    await held.click({ role: 'button', name: 'Undo', exact: true });
+    const dir = mkdtempSync(join(tmpdir(), 'upload-'));
+    try {
+      writeFileSync(join(dir, 'mine.bin'), Buffer.from([1, 2, 3]));
+      await held.upload({ label: 'A file of your own' }, join(dir, 'mine.bin'));
+      await held.choose({ label: 'named' }, 'File_NI_NegInt.dat');
+      await held.click({ role: 'button', name: 'Put it in the folder', exact: true });
+    } finally {
+      rmSync(dir, { recursive: true });
+    }
+    assert.deepEqual(await fileSizes(held), before);
+    await held.evaluate(() => window.driverRelease());
+    await held.waitFor(() => !document.body.dataset.running && document.body.dataset.ran === 'Mostrabyte 6');
+    assert.deepEqual(await fileSizes(held), before);
+    await held.click({ role: 'button', name: 'Undo', exact: true });
+    await held.waitFor(() => document.getElementById('folder-message').textContent === 'Undone.');
+    assert.equal((await fileSizes(held)).length, before.length + 1);
+    await held.close();
   },
 
   // Copy and Save give the program's bytes; a reload keeps the folder,

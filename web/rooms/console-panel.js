@@ -132,7 +132,7 @@ export function createConsole(elements, { view, folder, language, programs }) {
     const lines = output.index.lineCount;
     elements.print.textContent = lines <= PRINT_LINES
       ? shownText(bytesOf(output.stdout, 0, output.stdout.size))
-      : say('printTooLong', { lines });
+      : say('printTooLong', { count: lines });
   }
 
   // Save takes the shown output from one Blob, made when first asked for
