@@ -822,7 +822,9 @@ const CASES = {
   // keeps it; a removal it refuses is undone, and said; a change from
   // another tab later leaves the file not kept there.
   async 'storage-refused'(page, browser) {
-    const refusing = await openPage(browser, undefined, 'en-US', { refuseWrites: true });
+    // (with no channel between the tabs, as WebKit gives pages opened from
+    // a file: another tab's change is seen on coming back to this one)
+    const refusing = await openPage(browser, undefined, 'en-US', { refuseWrites: true, without: ['BroadcastChannel'] });
     await generate(refusing);
     await kept(refusing);
     await refusing.evaluate(() => {
@@ -844,13 +846,16 @@ const CASES = {
     const other = await refusing.newTab();
     await other.waitFor(() => document.body.dataset.ready === 'true');
     await generate(other);
+    await upload(other, 'File_NI_NegInt.dat', Buffer.from([1, 2, 3]));
     await kept(other);
     await other.close();
     await refusing.evaluate(() => window.dispatchEvent(new Event('focus')));
-    await refusing.waitFor(() => document.querySelectorAll('#files tbody tr').length === 10);
-    assert.ok((await fileSizes(refusing)).includes('File_NI_NegShort.dat 2'));
+    await refusing.waitFor(() => document.querySelectorAll('#files tbody tr').length === 11);
+    const seen = await fileSizes(refusing);
+    assert.ok(seen.includes('File_NI_NegShort.dat 2') && seen.includes('File_NI_NegInt.dat 3'), String(seen));
     await reload(refusing);
-    assert.deepEqual(await fileSizes(refusing), SAMPLE_SIZES, 'the file refused, and kept by no one, is gone');
+    assert.deepEqual((await fileSizes(refusing)).filter((row) => !row.startsWith('File_NI_NegInt.dat ')), SAMPLE_SIZES,
+      'the file refused, and kept by no one, is gone');
     await refusing.close();
   },
 
@@ -962,11 +967,16 @@ const CASES = {
   },
 
   // While a program runs, the folder's own controls do nothing: a file of
-  // one's own is not put in under it, and an Undo waits; once it has
-  // ended, they work.
+  // one's own is not put in under it, an Undo waits, and so does the
+  // rewrite of an item's bits, said; once it has ended, they work.
   async 'folder-while-running'(page, browser) {
     const held = await openPage(browser, undefined, 'en-US', { hold: true });
     await generate(held);
+    // (and an item's bits flipped in its explanation, to write back)
+    await select(held, 5);
+    await clickText(held, '[1329678659]');
+    await held.click({ role: 'button', name: 'Bit 31, sign: 0', exact: true });
+    await held.waitFor(() => document.querySelector('#explain-body .readings') !== null);
     await held.click({ role: 'button', name: 'Remove File_NI_int.dat' });
     await held.waitFor(() => document.getElementById('folder-message').textContent.startsWith('File_NI_int.dat removed'));
     const before = await fileSizes(held);
@@ -974,6 +984,10 @@ const CASES = {
     await held.choose({ label: 'Mostrabyte', exact: true }, '6');
     await held.click('#run-selection');
     await held.waitFor(() => document.body.dataset.running === 'Mostrabyte 6');
+    assert.equal(await held.attribute('#explain-body .rewrite', 'aria-disabled'), 'true');
+    await held.click({ role: 'button', name: 'Write it into the file and run Mostrabyte 5 again' });
+    await held.waitFor(() => document.querySelector('#explain-body .stale')?.textContent ===
+      'A program is running: write the change once it has ended.');
     await held.click({ role: 'button', name: 'Undo', exact: true });
     const dir = mkdtempSync(join(tmpdir(), 'upload-'));
     try {

@@ -158,6 +158,40 @@ for (const how of ['throw', 'abort']) {
   });
 }
 
+test('a refused removal puts back no older bytes over a file put again since, and a file never kept stays unkept',
+  { skip }, async () => {
+    const storage = new fake.IDBFactory();
+    const [a] = await tabs(storage, 1);
+    await a.put('File_NI_int.dat', bytes(1, 2));
+    // (the removal alone refused: the put that follows it is kept)
+    const { delete: remove } = fake.IDBObjectStore.prototype;
+    fake.IDBObjectStore.prototype.delete = function refused(...args) {
+      fake.IDBObjectStore.prototype.delete = remove;
+      const made = remove.apply(this, args);
+      this.transaction.abort();
+      return made;
+    };
+    const restored = [];
+    a.onRefused((what) => restored.push(...what.restored));
+    await Promise.all([a.remove('File_NI_int.dat'), a.put('File_NI_int.dat', bytes(9))]);
+    fake.IDBObjectStore.prototype.delete = remove;
+    assert.deepEqual(a.get('File_NI_int.dat'), bytes(9));
+    assert.deepEqual(restored, []);
+    const [after] = await tabs(storage, 1);
+    assert.deepEqual(after.get('File_NI_int.dat'), bytes(9));
+    // a file that storage would not keep, then would not remove: back, and
+    // still said not kept
+    const restore = refusing('abort');
+    try {
+      await a.put('File_NI_NegShort.dat', bytes(0xfe, 0xff));
+      await a.remove('File_NI_NegShort.dat');
+    } finally {
+      restore();
+    }
+    assert.deepEqual(a.get('File_NI_NegShort.dat'), bytes(0xfe, 0xff));
+    assert.deepEqual(a.unkept(), ['File_NI_NegShort.dat']);
+  });
+
 test('an older tab lets a newer page have the storage; a tab that waits for one says so', { skip }, async () => {
   const storage = new fake.IDBFactory();
   const [a] = await tabs(storage, 1);
