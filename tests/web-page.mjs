@@ -1634,7 +1634,10 @@ const CASES = {
     await page.waitFor(() => document.querySelectorAll('#writer-rows li').length === 64 &&
       !document.getElementById('writer-rows').dataset.drawing);
     assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-message button').length), 1);
-    await page.click('#writer-add');
+    // (pressed from the keyboard: below rows laid out as they come into
+    // sight, the button may still move under a pointer)
+    await page.focus('#writer-add');
+    await page.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement === document.querySelectorAll('#writer-rows input')[64]),
       true);
     assert.equal(await page.evaluate(() => document.querySelectorAll('#writer-message button').length), 0);
@@ -1686,7 +1689,7 @@ const CASES = {
     assert.equal(await page.text('#explain-body .records-note'),
       `${lead} bytes 12 to 13 are part of r[0].id (long, bytes 12 to 15), which holds 1815.`);
     assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#explain-body .records-fields li')]
-      .map((item) => item.textContent)), ['r[0] = { .name = "Ada", .id = 1815, .age = 36, .mark = 9.5 };']);
+      .map((item) => item.textContent)), ['[0] = { .name = "Ada", .id = 1815, .age = 36, .mark = 9.5 },']);
     await page.evaluate(() => window.mostrabyteChoose(5, 26));
     await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('padding'));
     assert.equal(await page.text('#explain-body .records-note'), `${lead} byte 10 is padding of r[0].`);
@@ -1711,7 +1714,7 @@ const CASES = {
     const machine = '32-bit Windows (MinGW, Visual C++), the course\'s machine';
     assert.equal(await page.text('#explain-body .records-note'), `As Preparadati's complex numbers, struct { float re; ` +
       `float im; } (${machine}, 8 bytes each): bytes 4 to 7 are r[0].im (float), which holds 3242803968.`);
-    assert.equal(await page.text('#explain-body .records-fields'), 'r[0] = { .re = 3242803968, .im = 3242803968 };');
+    assert.equal(await page.text('#explain-body .records-fields'), '[0] = { .re = 3242803968, .im = 3242803968 },');
     await select(page, 9);
     await int('[1329678660]');
     await page.waitFor(() => document.querySelector('#explain-body .records-note')?.textContent.includes('double'));
@@ -1733,8 +1736,8 @@ const CASES = {
       ['x86_64-linux', 'On x86-64 Linux this record is 40 bytes, not 32: long is 8 bytes, not 4.', 40],
       ['i686-linux', 'On 32-bit x86 Linux this record is 28 bytes, not 32: double and long long are aligned at 4 inside a ' +
         'struct, not at 8.', 28],
-      ['s390x-linux', 'On s390x Linux this record is 40 bytes, not 32: long is 8 bytes, not 4; each value\'s bytes go the ' +
-        'other way round (big-endian).', 40],
+      ['s390x-linux', 'On s390x Linux this record is 40 bytes, not 32: long is 8 bytes, not 4; each value of more than ' +
+        'one byte has its bytes the other way round (big-endian).', 40],
       ['wasm32-wasi', 'On WebAssembly (wasm32-wasi) this record is laid out as on the course\'s machine: 32 bytes.', 32]]) {
       await page.choose({ label: 'Laid out as on' }, machine);
       await page.waitFor((m) => document.getElementById('records-body').dataset.drawn === m, machine);
@@ -1762,6 +1765,21 @@ const CASES = {
     await page.choose({ label: 'Laid out as on' }, 's390x-linux');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 's390x-linux');
     assert.ok((await page.text('#records-bytes')).includes('00 00 00 00 00 00 07 17'));
+    // a plain char on ARM64: unsigned there, said; 200 fits it, as its
+    // compiler takes it (and as it would not on the course's machine)
+    await page.fill({ label: 'The struct, as C declares it' }, 'struct s { char c; short n; };');
+    await page.fill('#records-values', '{ 200, 1 }');
+    await page.choose({ label: 'Laid out as on' }, 'aarch64-linux');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'aarch64-linux');
+    assert.equal(await page.text('#records-difference'), 'On ARM64 Linux this record is laid out as on the course\'s ' +
+      'machine, 4 bytes, but plain char is unsigned there (from 0 to 255), where the course\'s machine has it signed.');
+    assert.ok((await page.text('#records-bytes')).includes('C8 00 01 00'));
+    // a struct of 2 GiB: no compiler of 32-bit Windows takes it
+    await page.fill({ label: 'The struct, as C declares it' },
+      'struct s { struct { struct { char c[1024]; } b[1024]; } a[1024], z[1024]; };');
+    await page.choose({ label: 'Laid out as on' }, 'i686-windows');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'fault');
+    assert.match(await page.text('#records-problem'), /^In the struct: This struct is 2,147,483,648 bytes: on 32-bit Windows .* no object can be larger than 2,147,483,647 bytes, and its compiler refuses it\./);
     // a fault, said where it is, and nothing written
     await page.fill({ label: 'The struct, as C declares it' }, 'struct s { lon id; };');
     await page.waitFor(() => !document.getElementById('records-problem').hidden);

@@ -89,7 +89,8 @@ function scalarValue(type, bytes, target) {
     return exact !== null && digits.length <= EXACT_DIGITS ? exact : text;
   }
   const bits = ordered.reduceRight((value, byte) => (value << 8n) | BigInt(byte), 0n);
-  const value = type.startsWith('unsigned') || type === '_Bool' ? bits : BigInt.asIntN(bytes.length * 8, bits);
+  const unsigned = type.startsWith('unsigned') || type === '_Bool' || (type === 'char' && !target.charSigned);
+  const value = unsigned ? bits : BigInt.asIntN(bytes.length * 8, bits);
   return String(value);
 }
 

@@ -12,15 +12,20 @@ import { readRow, readScalar } from './writer.js';
 // The targets that the project builds for, the course's machine first.
 // long double is left out: its size differs even between compilers for one
 // target.
+// charSigned: whether plain char is signed there (on ARM64 and s390x Linux
+// it is unsigned, as their ABIs say); largest: the largest object that its
+// compilers take (PTRDIFF_MAX: half of the address space).
+const HALF_4G = 2 ** 31 - 1;
+const HALF_64 = 2 ** 63 - 1;
 export const TARGETS = [
-  { name: 'i686-windows', long: 4, wide: 8, endian: 'little' }, // MinGW and MSVC alike
-  { name: 'x86_64-windows', long: 4, wide: 8, endian: 'little' },
-  { name: 'x86_64-linux', long: 8, wide: 8, endian: 'little' },
-  { name: 'aarch64-linux', long: 8, wide: 8, endian: 'little' },
-  { name: 's390x-linux', long: 8, wide: 8, endian: 'big' },
-  { name: 'wasm32-wasi', long: 4, wide: 8, endian: 'little' },
+  { name: 'i686-windows', long: 4, wide: 8, endian: 'little', charSigned: true, largest: HALF_4G }, // MinGW and MSVC alike
+  { name: 'x86_64-windows', long: 4, wide: 8, endian: 'little', charSigned: true, largest: HALF_64 },
+  { name: 'x86_64-linux', long: 8, wide: 8, endian: 'little', charSigned: true, largest: HALF_64 },
+  { name: 'aarch64-linux', long: 8, wide: 8, endian: 'little', charSigned: false, largest: HALF_64 },
+  { name: 's390x-linux', long: 8, wide: 8, endian: 'big', charSigned: false, largest: HALF_64 },
+  { name: 'wasm32-wasi', long: 4, wide: 8, endian: 'little', charSigned: true, largest: HALF_4G },
   // (the System V ABI of i386 aligns double and long long at 4 in a struct)
-  { name: 'i686-linux', long: 4, wide: 4, endian: 'little' },
+  { name: 'i686-linux', long: 4, wide: 4, endian: 'little', charSigned: true, largest: HALF_4G },
 ];
 export const TARGET = new Map(TARGETS.map((target) => [target.name, target]));
 export const targetOf = (name) => TARGET.get(name);
@@ -77,6 +82,21 @@ function scalarNamed(words) {
   if (name === 'unsigned') name = 'unsigned int';
   return SCALARS.includes(name) ? name : null;
 }
+// C's keywords (C11), and the macros of the headers that the page's
+// program includes that a name would stand for: none of them can be a
+// field's or a struct's name.
+const KEYWORDS = new Set(['auto', 'break', 'case', 'char', 'const', 'continue', 'default', 'do', 'double', 'else',
+  'enum', 'extern', 'float', 'for', 'goto', 'if', 'inline', 'int', 'long', 'register', 'restrict', 'return', 'short',
+  'signed', 'sizeof', 'static', 'struct', 'switch', 'typedef', 'union', 'unsigned', 'void', 'volatile', 'while',
+  '_Alignas', '_Alignof', '_Atomic', '_Bool', '_Complex', '_Generic', '_Imaginary', '_Noreturn', '_Static_assert',
+  '_Thread_local']);
+const MACROS = new Set(['NULL', 'EOF', 'stdin', 'stdout', 'stderr', 'BUFSIZ', 'FILENAME_MAX', 'FOPEN_MAX', 'L_tmpnam',
+  'SEEK_SET', 'SEEK_CUR', 'SEEK_END', 'TMP_MAX', '_IOFBF', '_IOLBF', '_IONBF', 'INFINITY', 'NAN', 'HUGE_VAL',
+  'HUGE_VALF', 'HUGE_VALL', 'FP_NAN', 'FP_INFINITE', 'FP_ZERO', 'FP_SUBNORMAL', 'FP_NORMAL', 'FP_ILOGB0',
+  'FP_ILOGBNAN', 'MATH_ERRNO', 'MATH_ERREXCEPT', 'math_errhandling']);
+// The longest name taken (C asks compilers for 63 significant characters).
+export const NAME_LIMIT = 63;
+
 // The most fields, elements of an array, structs within structs.
 export const FIELDS_LIMIT = 64;
 export const COUNT_LIMIT = 1024;
@@ -106,8 +126,18 @@ export function parseStruct(text) {
   }
   function word() {
     skip();
-    const found = /^[A-Za-z_]\w*/.exec(text.slice(at, at + 64));
-    return found ? found[0] : null;
+    const found = /[A-Za-z_]\w*/y;
+    found.lastIndex = at;
+    const match = found.exec(text);
+    return match ? match[0] : null;
+  }
+  // A name for a struct or a field: none of C's keywords, nor a macro that
+  // the program's headers define, and not too long.
+  function named(name) {
+    if (name.length > NAME_LIMIT) throw fault('recordNameTooLong', { limit: NAME_LIMIT });
+    if (KEYWORDS.has(name)) throw fault('recordKeyword', { name });
+    if (MACROS.has(name)) throw fault('recordMacro', { name });
+    return name;
   }
   function expect(what) {
     skip();
@@ -132,11 +162,17 @@ export function parseStruct(text) {
   function member(depth, fields) {
     const start = at;
     let type;
-    if (word() === 'struct') {
+    const first = word();
+    if (first === 'struct') {
       at += 'struct'.length;
       const tag = word();
-      if (tag) at += tag.length;
+      if (tag) {
+        named(tag);
+        at += tag.length;
+      }
       type = { fields: body(depth + 1) };
+    } else if (['union', 'enum', 'typedef'].includes(first)) {
+      throw fault(first === 'union' ? 'recordUnion' : first === 'enum' ? 'recordEnum' : 'recordTypedef');
     } else {
       const words = [];
       for (let next = word(); next && TYPE_WORDS.has(next); next = word()) {
@@ -159,18 +195,26 @@ export function parseStruct(text) {
     }
     for (;;) {
       skip();
+      // (a pointer's bytes are an address, which means nothing in a file)
+      if (text[at] === '*') throw fault('recordPointer');
       const name = word();
-      if (!name || TYPE_WORDS.has(name) || name === 'struct') throw fault('recordExpected', { what: 'name' });
+      if (!name) throw fault('recordExpected', { what: 'name' });
+      named(name);
       if (fields.some((field) => field.name === name)) throw fault('recordSameName', { name });
       if (fields.length === FIELDS_LIMIT) throw fault('recordTooManyFields', { limit: FIELDS_LIMIT });
       at += name.length;
       skip();
+      if (text[at] === ':') throw fault('recordBitfield');
       let count;
       if (text[at] === '[') {
         at += 1;
         skip();
-        const digits = /^[0-9]+/.exec(text.slice(at, at + 12))?.[0];
-        count = digits && Number(digits);
+        // (a length as C writes an integer constant: decimal, octal after a
+        // 0, hexadecimal after 0x; 010 is 8)
+        const digits = /^(?:0[xX][0-9A-Fa-f]+|[0-9]+)[uUlL]*/.exec(text.slice(at, at + 24))?.[0];
+        const body = digits?.replace(/[uUlL]+$/, '');
+        count = !body ? NaN : /^0[xX]/.test(body) ? Number.parseInt(body.slice(2), 16)
+          : /^0[0-7]*$/.test(body) ? Number.parseInt(body, 8) : /^0/.test(body) ? NaN : Number(body);
         if (!(count >= 1 && count <= COUNT_LIMIT)) throw fault('recordCount', { limit: COUNT_LIMIT });
         at += digits.length;
         expect(']');
@@ -183,10 +227,17 @@ export function parseStruct(text) {
     expect(';');
   }
   try {
-    if (word() !== 'struct') throw fault('recordExpected', { what: 'struct' });
+    const first = word();
+    if (first === 'typedef') throw fault('recordTypedef');
+    if (first === 'union') throw fault('recordUnion');
+    if (first === 'enum') throw fault('recordEnum');
+    if (first !== 'struct') throw fault('recordExpected', { what: 'struct' });
     at += 'struct'.length;
     const name = word();
-    if (name) at += name.length;
+    if (name) {
+      named(name);
+      at += name.length;
+    }
     const fields = body(0);
     skip();
     if (text[at] === ';') at += 1;
@@ -201,8 +252,23 @@ export function parseStruct(text) {
 
 // --- Records of values ------------------------------------------------------
 
-// The most records of a row.
+// The most records of a row, and the most bytes that they take (a struct
+// alone among them), as the writer opens 64 KiB; braces within braces.
 export const RECORDS_LIMIT = 256;
+export const BYTES_LIMIT = 64 << 10;
+const BRACES_LIMIT = DEPTH_LIMIT + 3; // (the records, each record, its structs, an array, a scalar's own)
+
+// Where a struct is too large on a target: a fault at its declaration's
+// start ({ at, key, params }), or null. No compiler of a 32-bit target takes
+// an object of 2 GiB; the page takes 64 KiB.
+export function sizeFault(fields, targetName) {
+  const target = TARGET.get(targetName);
+  const { size } = layout(fields, targetName);
+  const machine = targetName;
+  if (size > target.largest) return { at: 0, key: 'recordBeyondObject', params: { size, machine, limit: target.largest } };
+  if (size > BYTES_LIMIT) return { at: 0, key: 'recordTooLarge', params: { size, machine, limit: BYTES_LIMIT } };
+  return null;
+}
 
 // An initializer as C writes one: { at, text } for a value, { at, items }
 // for a list in braces; the records are a list of them, separated by
@@ -213,13 +279,14 @@ function readInitializers(text) {
   const skip = () => {
     while (at < text.length && /\s/.test(text[at])) at++;
   };
-  function list(close) {
+  function list(close, depth) {
+    if (depth > BRACES_LIMIT) throw fault('recordInitDeep', { limit: BRACES_LIMIT });
     const items = [];
     for (;;) {
       skip();
       if (close && text[at] === close) return items;
       if (!close && at === text.length && items.length) return items;
-      items.push(item());
+      items.push(item(depth));
       skip();
       if (text[at] === ',') {
         at += 1;
@@ -228,12 +295,12 @@ function readInitializers(text) {
       }
     }
   }
-  function item() {
+  function item(depth) {
     skip();
     const start = at;
     if (text[at] === '{') {
       at += 1;
-      const items = list('}');
+      const items = list('}', depth + 1);
       at += 1;
       return { at: start, items };
     }
@@ -255,7 +322,7 @@ function readInitializers(text) {
     return { at: start, text: value };
   }
   try {
-    return { items: list(null) };
+    return { items: list(null, 0) };
   } catch (thrown) {
     if (thrown.fault) return { error: thrown.fault };
     throw thrown;
@@ -264,6 +331,8 @@ function readInitializers(text) {
 
 // The type that a value of a scalar is read as, on a target.
 function readAs(type, target) {
+  // (plain char is unsigned where the target says so: 200 fits, -1 does not)
+  if (type === 'char' && !target.charSigned) return { ...typeOf('unsigned char'), name: 'char' };
   if (type === 'long' || type === 'long long') {
     const bits = BigInt((type === 'long' ? target.long : 8) * 8);
     return { name: type, size: Number(bits / 8n), min: -(1n << (bits - 1n)), max: (1n << (bits - 1n)) - 1n };
@@ -310,10 +379,17 @@ function boolValue(text) {
 export function readRecords(fields, text, targetName) {
   const target = TARGET.get(targetName);
   const laid = layout(fields, targetName);
+  const tooLarge = sizeFault(fields, targetName);
+  if (tooLarge) return { error: tooLarge, ofStruct: true };
   const initializers = readInitializers(text);
   if (initializers.error) return initializers;
   const records = initializers.items;
   if (records.length > RECORDS_LIMIT) return { error: { at: records[RECORDS_LIMIT].at, key: 'recordTooMany', params: { limit: RECORDS_LIMIT } } };
+  // (64 KiB of records at most, as one struct alone)
+  const most = Math.max(1, Math.floor(BYTES_LIMIT / laid.size));
+  if (records.length > most) {
+    return { error: { at: records[most].at, key: 'recordsTooMuch', params: { count: most, size: laid.size, limit: BYTES_LIMIT } } };
+  }
   const bytes = new Uint8Array(laid.size * records.length);
   const assignments = [];
   const fault = (at, key, params = {}) => ({ fault: { at, key, params } });
@@ -331,8 +407,17 @@ export function readRecords(fields, text, targetName) {
     if (field.layout) structInto(field.layout, item, offset, place);
     else scalarInto(field.type, item, offset, place);
   }
+  // A real typed with a decimal comma ("9,5"), which C reads as two values.
+  function decimalComma(field, value) {
+    if (!['float', 'double'].includes(field.type) || field.array || !/^[+-]?[0-9]+$/.test(value?.text ?? '')) return;
+    const second = /^,([0-9]+)/.exec(text.slice(value.at + value.text.length))?.[1];
+    if (second === undefined) return;
+    throw fault(value.at, 'recordDecimalComma', { typed: `${value.text},${second}`, first: value.text, second,
+      point: `${value.text}.${second}` });
+  }
   function structInto(struct, item, base, place) {
     if (!item.items) throw fault(item.at, 'recordNotList', { place: place || '[ ]' });
+    struct.fields.forEach((field, i) => decimalComma(field, item.items[i]));
     if (item.items.length > struct.fields.length) {
       throw fault(item.items[struct.fields.length].at, 'recordTooManyValues', { place, count: struct.fields.length });
     }
@@ -436,10 +521,20 @@ export function differences(fields, targetName) {
   if (target.wide !== course.wide && ['double', 'long long', 'unsigned long long'].some((type) => types.has(type))) {
     reasons.push({ key: 'WideAlign', params: { align: target.wide, course: course.wide } });
   }
-  if (target.endian !== course.endian) reasons.push({ key: 'BigEndian', params: {} });
+  // (what a value reads as: said even where the layout is the same; the
+  // sign of a plain char that is no string's; the order of bytes only of
+  // values of more than one byte)
+  const scalarChar = (list) => list.some((field) => (typeof field.type === 'string' ? field.type === 'char' && !field.count
+    : scalarChar(field.type.fields)));
+  if (target.charSigned !== course.charSigned && scalarChar(fields)) {
+    reasons.push({ key: target.charSigned ? 'CharSigned' : 'CharUnsigned', params: {} });
+  }
+  const wide = [...types].some((type) => scalar(type, target).size > 1);
+  if (target.endian !== course.endian && wide) reasons.push({ key: 'BigEndian', params: {} });
   const here = layoutLines({ fields }, targetName);
   const there = layoutLines({ fields }, course.name);
   const same = here.every((line, i) => line === there[i]);
+  const ofValues = (reason) => ['BigEndian', 'CharSigned', 'CharUnsigned'].includes(reason.key);
   return { size: layout(fields, targetName).size, courseSize: layout(fields, course.name).size, same,
-    reasons: same ? reasons.filter((reason) => reason.key === 'BigEndian') : reasons };
+    reasons: same ? reasons.filter(ofValues) : reasons };
 }

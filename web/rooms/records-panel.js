@@ -10,6 +10,7 @@ import { recordProgram } from '../model/c-program.js';
 import { differences, layout, parseStruct, readRecords, TARGETS } from '../model/records.js';
 import { readAsRecords, recordValues } from '../model/records-read.js';
 import { announce, copyText, drawMarkup } from './dom.js';
+import { faultText } from './fault-text.js';
 
 const MARKUP = `
 <p class="hint" data-text="recordsIntro"></p>
@@ -118,7 +119,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     if ('what' in params && params.what === 'name') params.what = say('recordsAName');
     else if ('what' in params && params.what === 'type') params.what = say('recordsAType');
     else if ('what' in params) params.what = `“${params.what}”`;
-    return [say(error.key, params), document.createElement('br'), excerpt];
+    if ('machine' in params) params.machine = say(TARGET_TEXTS[params.machine]);
+    return [faultText({ key: error.key, params }, say, catalog.homeGlyphs), document.createElement('br'), excerpt];
   }
 
   const keep = () => store.set({ declaration: declaration.value, values: values.value, target: target.value,
@@ -134,15 +136,17 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     keep();
     const struct = parseStruct(declaration.value);
     const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
-    const error = struct.error ?? read.error;
-    declaration.setAttribute('aria-invalid', String(!!struct.error));
-    values.setAttribute('aria-invalid', String(!!read?.error));
-    problem.replaceChildren(...(error ? [say(struct.error ? 'recordsInDeclaration' : 'recordsInValues'), ' ',
-      ...fault(error, struct.error ? declaration.value : values.value)] : []));
+    // (a struct too large on the machine chosen is a fault of the struct)
+    const structError = struct.error ?? (read.ofStruct ? read.error : null);
+    const error = structError ?? read.error;
+    declaration.setAttribute('aria-invalid', String(!!structError));
+    values.setAttribute('aria-invalid', String(!!read?.error && !structError));
+    problem.replaceChildren(...(error ? [say(structError ? 'recordsInDeclaration' : 'recordsInValues'), ' ',
+      ...fault(error, structError ? declaration.value : values.value)] : []));
     problem.hidden = !error;
     shown = error ? null : { struct, read };
     for (const listener of readings) listener();
-    if (struct.error) {
+    if (structError) {
       rows.tBodies[0].replaceChildren();
       sizeOf.textContent = '';
       difference.textContent = '';
@@ -200,7 +204,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
   }
 
   // What differs from the course's machine, in one sentence.
-  const REASON_TEXTS = { LongIs: 'recordsLongIs', WideAlign: 'recordsWideAlign', BigEndian: 'recordsBigEndian' };
+  const REASON_TEXTS = { LongIs: 'recordsLongIs', WideAlign: 'recordsWideAlign', BigEndian: 'recordsBigEndian',
+    CharUnsigned: 'recordsCharUnsigned', CharSigned: 'recordsCharSigned' };
   function drawDifference(struct) {
     const machine = say(TARGET_TEXTS[target.value]);
     const { size, courseSize, same, reasons } = differences(struct.fields, target.value);
@@ -345,7 +350,9 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
         const item = document.createElement('li');
         const code = document.createElement('code');
         const values = recordValues(fields, target.value, data, record).map(({ place, value }) => `${place} = ${value}`);
-        code.textContent = `r[${record}] = { ${values.join(', ')} };`;
+        // (an element of the array's initializer: a braced list initializes,
+        // it cannot be assigned)
+        code.textContent = `[${record}] = { ${values.join(', ')} },`;
         item.append(code);
         return item;
       }));

@@ -6,9 +6,10 @@
 // opened here becomes rows.
 import { TYPES, typeOf } from '../model/c-constants.js';
 import { cProgram } from '../model/c-program.js';
-import { hex2, hexBytes, sameBytes, signed, superscript } from '../model/format.js';
+import { hexBytes, sameBytes } from '../model/format.js';
 import { readingFileAs, ROWS_LIMIT, writeFile } from '../model/writer.js';
 import { button, copyText, drawMarkup } from './dom.js';
+import { faultText } from './fault-text.js';
 import { createWriterBits } from './writer-bits.js';
 import { createWriterRows } from './writer-rows.js';
 
@@ -106,18 +107,7 @@ export function createWriterPanel({ section, details, body }, { catalog, folder,
     offered = null;
   }
 
-  function errorText(error) {
-    const params = { ...error.params };
-    for (const key of ['value', 'min', 'max', 'stored']) if (key in params) params[key] = signed(params[key]);
-    if ('bits' in params) params.power = superscript(params.bits);
-    if (error.key === 'writerNotAscii') {
-      // (its code on the home console, where the console had it)
-      const code = catalog.homeGlyphs.indexOf(params.character);
-      params.character = say('quoted', { glyph: params.character });
-      if (code >= 0x80) return say('writerNotAsciiHome', { ...params, code: hex2(code) });
-    }
-    return say(error.key, params);
-  }
+  const errorText = (error) => faultText(error, say, catalog.homeGlyphs);
 
   // A type's name as the rows' lists show it.
   const typeLabel = (type) => (type.kind === 'string' ? say(type.zero ? 'writerString' : 'writerStringNoZero') : type.name);

@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { recordProgram } from '../model/c-program.js';
-import { layout, layoutLines, parseStruct, readRecords, TARGETS } from '../model/records.js';
+import { differences, layout, layoutLines, parseStruct, readRecords, sizeFault, TARGETS } from '../model/records.js';
 import { readAsRecords, recordValues } from '../model/records-read.js';
 import { t as text } from '../model/texts.js';
 
@@ -145,7 +145,9 @@ test('every offset and size as the targets\' compilers lay them out', (t) => {
 // before a field and at the end, nested, arrays (a string that fills one
 // whole, without its zero), _Bool, long, long long and their limits.
 const RECORDS = [
-  ['struct cd { char c; double d; };', "{ 'A', 1.5 }, { -1, -0.0 }"],
+  // (a char of all ones as a character: -1 on a signed char, 255 on ARM64's
+  // and s390x's unsigned one, FF in every file)
+  ['struct cd { char c; double d; };', "{ 'A', 1.5 }, { '\\xff', -0.0 }"],
   ['struct cl { char c; long l; };', '{ 1, -2 }, { 2, 2147483647 }, { 3, -2147483648 }'],
   ['struct wc { long long w; char c; };', "{ -9223372036854775808, 'z' }, { 9223372036854775807 }"],
   ['struct complex_float { float re; float im; };', '{ 1.0f, -2.5 }, { 3.14, 1e-45 }'],
@@ -171,7 +173,7 @@ test('structs declared in C, read back; faults said where they are', () => {
     ['struct s { int a; int a; };', 'recordSameName', 22], ['struct s { };', 'recordNoFields', 11],
     ['struct s { char c[0]; };', 'recordCount', 18], ['struct s { int n; }; int x;', 'recordAfter', 21],
     ['struct s { int n; /* }; ', 'recordUnclosedComment', 18], ['int n;', 'recordExpected', 0],
-    ['struct s { int struct; };', 'recordExpected', 15], ['struct s { long double x; };', 'recordLongDouble', 11]]) {
+    ['struct s { int struct; };', 'recordKeyword', 15], ['struct s { long double x; };', 'recordLongDouble', 11]]) {
     const { error } = parseStruct(declared);
     assert.deepEqual([error?.key, error?.at], [key, at], declared);
   }
@@ -190,6 +192,68 @@ test('structs declared in C, read back; faults said where they are', () => {
   // and on s390x, each value's bytes the other way
   assert.deepEqual([...readRecords(fields, '{ "Ab", 2147483648, { -2 } }', 's390x-linux').bytes],
     [0x41, 0x62, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0xff, 0xfe, 0, 0, 0, 0, 0, 0]);
+});
+
+test('what C refuses, and what the page leaves out, refused with the reason; each target\'s own C', () => {
+  const started = performance.now();
+  for (const [declared, key, at] of [
+    // C's keywords and the program's headers' macros are no names
+    ['struct s { int for; };', 'recordKeyword', 15], ['struct int { int a; };', 'recordKeyword', 7],
+    ['struct s { struct while { int a; } b; };', 'recordKeyword', 18], ['struct s { char default[2]; };', 'recordKeyword', 16],
+    ['struct s { int NULL; };', 'recordMacro', 15], ['struct s { int EOF; };', 'recordMacro', 15],
+    ['struct s { int stdin; };', 'recordMacro', 15],
+    [`struct s { int ${'n'.repeat(64)}; };`, 'recordNameTooLong', 15],
+    // what the page lays out no record of, said as such
+    ['struct s { char *name; };', 'recordPointer', 16], ['struct s { int a : 3; };', 'recordBitfield', 17],
+    ['typedef struct { int a; } s;', 'recordTypedef', 0], ['union u { int a; };', 'recordUnion', 0],
+    ['struct s { enum e x; };', 'recordEnum', 11],
+    // an array's length as C writes a constant: 08 is no octal
+    ['struct s { char c[08]; };', 'recordCount', 18], ['struct s { char c[0x401]; };', 'recordCount', 18]]) {
+    const { error } = parseStruct(declared);
+    assert.deepEqual([error?.key, error?.at], [key, at], declared);
+  }
+  assert.equal(parseStruct(`struct s { int ${'n'.repeat(63)}; };`).error, undefined);
+  assert.deepEqual(['[010]', '[0x10]', '[16u]'].map((count) => parseStruct(`struct s { char c${count}; };`).fields[0].count),
+    [8, 16, 16]);
+  // sizes past what a target's compilers take, or the page's 64 KiB, and
+  // braces deeper than any struct: refused at once, never laid out byte by byte
+  const huge = parseStruct(`struct a { ${'struct { '.repeat(4)}double d[1024]; } a[1024]; } b[1024]; } c[1024]; } e[1024]; };`);
+  assert.deepEqual(readRecords(huge.fields, '{ }', 'i686-windows').error,
+    { at: 0, key: 'recordBeyondObject', params: { size: 2 ** 53, machine: 'i686-windows', limit: 2 ** 31 - 1 } });
+  assert.equal(readRecords(huge.fields, '{ }', 'x86_64-linux').error.key, 'recordTooLarge');
+  const twoGiB = parseStruct('struct s { struct { struct { char c[1024]; } b[1024]; } a[1024], z[1024]; };');
+  assert.equal(sizeFault(twoGiB.fields, 'i686-windows').key, 'recordBeyondObject');
+  assert.equal(sizeFault(twoGiB.fields, 'x86_64-windows').key, 'recordTooLarge');
+  const kib = parseStruct('struct s { int a[1024]; };');
+  assert.deepEqual(readRecords(kib.fields, Array(17).fill('{ }').join(', '), 'i686-windows').error,
+    { at: 80, key: 'recordsTooMuch', params: { count: 16, size: 4096, limit: 65536 } });
+  assert.equal(readRecords(kib.fields, '{'.repeat(5000), 'i686-windows').error.key, 'recordInitDeep');
+  // a mark typed with a decimal comma is no two values of a record
+  const student = parseStruct('struct s { char name[10]; long id; short age; double mark; int extra; };');
+  for (const values of ['{ "Ada", 1815, 36, 9,5 }', '{ "Ada", 1815, 36, 9,5, 1 }']) {
+    assert.deepEqual(readRecords(student.fields, values, 'i686-windows').error,
+      { at: 19, key: 'recordDecimalComma', params: { typed: '9,5', first: '9', second: '5', point: '9.5' } }, values);
+  }
+  assert.equal(readRecords(student.fields, '{ "Ada", 1815, 36, 9, 5 }', 'i686-windows').error, undefined);
+  assert.equal(readRecords(parseStruct('struct s { int v[3]; };').fields, '{ {1,2,3} }', 'i686-windows').error, undefined);
+  assert.ok(performance.now() - started < 2000);
+  // plain char: signed on the course's machine, unsigned on ARM64 and
+  // s390x Linux (200 fits there, -1 is refused with what C would store)
+  const chars = parseStruct('struct s { char c; signed char d; };').fields;
+  assert.equal(readRecords(chars, '{ 200 }', 'i686-windows').error.key, 'writerOutOfRange');
+  for (const target of ['aarch64-linux', 's390x-linux']) {
+    assert.deepEqual([...readRecords(chars, '{ 200, -1 }', target).bytes], [200, 255]);
+    assert.deepEqual(readRecords(chars, '{ -1 }', target).error.params.stored, '255');
+    assert.deepEqual(readAsRecords(chars, target, 0, 1, Uint8Array.of(200, 255)).parts[0].value, '200');
+    assert.deepEqual(readAsRecords(chars, target, 1, 1, Uint8Array.of(200, 255)).parts[0].value, '-1');
+    assert.deepEqual(differences(chars, target).reasons.map((r) => r.key), ['CharUnsigned']);
+  }
+  assert.deepEqual(readAsRecords(chars, 'i686-windows', 0, 1, Uint8Array.of(200, 255)).parts[0].value, '-56');
+  // a reason only where it changes something: big-endian only for values
+  // of more than one byte; an alignment that lays the record out the same
+  assert.deepEqual(differences(parseStruct('struct s { unsigned char f[2]; _Bool ok; };').fields, 's390x-linux').reasons, []);
+  assert.deepEqual(differences(parseStruct('struct s { double a; double b; };').fields, 'i686-linux'),
+    { size: 16, courseSize: 16, same: true, reasons: [] });
 });
 
 test('a file read back as records: the fields, the padding and the rest that its bytes are', () => {
