@@ -1766,9 +1766,10 @@ const CASES = {
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 's390x-linux');
     assert.ok((await page.text('#records-bytes')).includes('00 00 00 00 00 00 07 17'));
     // a plain char on ARM64: unsigned there, said; 200 fits it, as its
-    // compiler takes it (and as it would not on the course's machine)
+    // compiler takes it (and as it would not on the course's machine); the
+    // record written with C's designators
     await page.fill({ label: 'The struct, as C declares it' }, 'struct s { char c; short n; };');
-    await page.fill('#records-values', '{ 200, 1 }');
+    await page.fill('#records-values', '{ .n = 1, .c = 200 }');
     await page.choose({ label: 'Laid out as on' }, 'aarch64-linux');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'aarch64-linux');
     assert.equal(await page.text('#records-difference'), 'On ARM64 Linux this record is laid out as on the course\'s ' +

@@ -270,10 +270,44 @@ export function sizeFault(fields, targetName) {
   return null;
 }
 
+// A text with its comments made spaces (its offsets kept), outside quotes;
+// or a fault at a comment never closed.
+function blankComments(text) {
+  let out = '';
+  for (let at = 0; at < text.length;) {
+    const c = text[at];
+    if (c === '"' || c === "'") {
+      let end = at + 1;
+      while (end < text.length && text[end] !== c) end += text[end] === '\\' ? 2 : 1;
+      out += text.slice(at, end + 1);
+      at = end + 1;
+    } else if (text.startsWith('/*', at)) {
+      const end = text.indexOf('*/', at + 2);
+      if (end < 0) return { error: { at, key: 'recordUnclosedComment', params: {} } };
+      out += text.slice(at, end + 2).replace(/[^\n]/g, ' ');
+      at = end + 2;
+    } else if (text.startsWith('//', at)) {
+      const end = text.indexOf('\n', at);
+      const stop = end < 0 ? text.length : end;
+      out += ' '.repeat(stop - at);
+      at = stop;
+    } else {
+      out += c;
+      at += 1;
+    }
+  }
+  return { text: out };
+}
+
 // An initializer as C writes one: { at, text } for a value, { at, items }
-// for a list in braces; the records are a list of them, separated by
-// commas (a comma may end each list).
-function readInitializers(text) {
+// for a list in braces; either may come after a designator, { at, name }
+// (.name =) or { at, index } ([2] =), as designator. The records are a
+// list of them, separated by commas (a comma may end each list); comments
+// are spaces.
+function readInitializers(typed) {
+  const blanked = blankComments(typed);
+  if (blanked.error) return blanked;
+  const { text } = blanked;
   let at = 0;
   const fault = (key, params = {}) => ({ fault: { at, key, params } });
   const skip = () => {
@@ -295,7 +329,39 @@ function readInitializers(text) {
       }
     }
   }
+  // A designator before an initializer: .name = or [index] = (one
+  // level: .a.b = is written .a = { .b = … } here), or null.
+  function designator() {
+    skip();
+    const start = at;
+    let found = null;
+    const name = /\.\s*([A-Za-z_]\w*)/y;
+    const index = /\[\s*(0[xX][0-9A-Fa-f]+|[0-9]+)\s*\]/y;
+    name.lastIndex = at;
+    index.lastIndex = at;
+    const named = name.exec(text);
+    const indexed = !named && index.exec(text);
+    if (named) {
+      found = { at: start, name: named[1] };
+      at = name.lastIndex;
+    } else if (indexed) {
+      found = { at: start, index: Number(indexed[1]) };
+      at = index.lastIndex;
+    } else {
+      return null;
+    }
+    skip();
+    if (text[at] === '.' || text[at] === '[') throw fault('recordDesignatorChain');
+    if (text[at] !== '=') throw fault('recordExpected', { what: '=' });
+    at += 1;
+    return found;
+  }
   function item(depth) {
+    const designated = designator();
+    const value = bare(depth);
+    return designated ? { ...value, designator: designated } : value;
+  }
+  function bare(depth) {
     skip();
     const start = at;
     if (text[at] === '{') {
@@ -383,8 +449,19 @@ export function readRecords(fields, text, targetName) {
   if (tooLarge) return { error: tooLarge, ofStruct: true };
   const initializers = readInitializers(text);
   if (initializers.error) return initializers;
-  const records = initializers.items;
-  if (records.length > RECORDS_LIMIT) return { error: { at: records[RECORDS_LIMIT].at, key: 'recordTooMany', params: { limit: RECORDS_LIMIT } } };
+  // (each record at its place: [2] = { … } puts one there, after zero ones)
+  const placedRecords = [];
+  let next = 0;
+  for (const record of initializers.items) {
+    const d = record.designator;
+    if (d?.name !== undefined) return { error: { at: d.at, key: 'recordDesignatorField', params: { name: d.name, place: 'r' } } };
+    if (d) next = d.index;
+    if (next >= RECORDS_LIMIT) return { error: { at: record.at, key: 'recordTooMany', params: { limit: RECORDS_LIMIT } } };
+    if (placedRecords[next]) return { error: { at: record.at, key: 'recordTwice', params: { place: `r[${next}]` } } };
+    placedRecords[next] = record;
+    next += 1;
+  }
+  const records = Array.from({ length: placedRecords.length }, (_, r) => placedRecords[r] ?? { at: 0, items: [] });
   // (64 KiB of records at most, as one struct alone)
   const most = Math.max(1, Math.floor(BYTES_LIMIT / laid.size));
   if (records.length > most) {
@@ -397,7 +474,8 @@ export function readRecords(fields, text, targetName) {
     // (a scalar's value may stand in braces of its own)
     const value = item.items?.length === 1 ? item.items[0] : item;
     if (!value.text) throw fault(item.at, 'recordScalarList', { place });
-    const read = type === '_Bool' ? boolValue(value.text) : readScalar(readAs(type, target), value.text);
+    const typed = bareValue(value.text);
+    const read = type === '_Bool' ? boolValue(typed) : readScalar(readAs(type, target), typed);
     if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
     const own = target.endian === 'big' ? read.bytes.slice().reverse() : read.bytes;
     bytes.set(own, offset);
@@ -407,6 +485,30 @@ export function readRecords(fields, text, targetName) {
     if (field.layout) structInto(field.layout, item, offset, place);
     else scalarInto(field.type, item, offset, place);
   }
+  // A value's string literal, its pieces joined as C joins them ("ab" "cd"
+  // is "abcd"): { at, text, length }; null where the value is no string; a
+  // fault where a piece ends in an escape that the next would lengthen.
+  function stringOf(value) {
+    if (!value?.text?.startsWith('"')) return null;
+    const pieces = value.text.match(/^("(?:[^"\\]|\\.)*"\s*)+$/) && value.text.match(/"(?:[^"\\]|\\.)*"/g);
+    if (!pieces || pieces.length === 1) return { at: value.at, text: value.text, length: value.text.length };
+    const inner = pieces.map((piece) => piece.slice(1, -1));
+    if (inner.slice(0, -1).some((piece) => /\\(x[0-9A-Fa-f]*|[0-7]{1,2})$/.test(piece))) {
+      return fault(value.at, 'recordStringPieces');
+    }
+    return { at: value.at, text: `"${inner.join('')}"`, length: value.text.length };
+  }
+  // A scalar's value as C reads it, its parentheses and the spaces after
+  // its sign left out: (1), - 1 and -(1) are -1 or 1.
+  function bareValue(text) {
+    let bare = text;
+    for (let before = ''; before !== bare;) {
+      before = bare;
+      bare = bare.replace(/^\(\s*([\s\S]*?)\s*\)$/, '$1').replace(/^([+-])\s*\(\s*([\s\S]*?)\s*\)$/, '$1$2')
+        .replace(/^([+-])\s+/, '$1');
+    }
+    return bare;
+  }
   // A real typed with a decimal comma ("9,5"), which C reads as two values.
   function decimalComma(field, value) {
     if (!['float', 'double'].includes(field.type) || field.array || !/^[+-]?[0-9]+$/.test(value?.text ?? '')) return;
@@ -415,14 +517,46 @@ export function readRecords(fields, text, targetName) {
     throw fault(value.at, 'recordDecimalComma', { typed: `${value.text},${second}`, first: value.text, second,
       point: `${value.text}.${second}` });
   }
+  // The items of a list placed as C places them: each at the place its
+  // designator names, or else at the one after the last placed, from 0
+  // (count places, named the fields' names where there are any); a place
+  // given twice is refused (C warns of it), so is one past the end.
+  function placed(items, count, names, place, check = () => {}) {
+    const at = new Array(count);
+    // (a real's decimal comma is said first: it is why there are too many)
+    let first = null;
+    try {
+      placing(items, count, names, place, at);
+    } catch (thrown) {
+      first = thrown;
+    }
+    at.forEach((value, i) => check(value, i));
+    if (first) throw first;
+    return at;
+  }
+  function placing(items, count, names, place, at) {
+    let next = 0;
+    for (const value of items) {
+      const d = value.designator;
+      if (d) {
+        next = d.name !== undefined ? names?.indexOf(d.name) ?? -1 : d.index;
+        if (d.name !== undefined && !names) throw fault(d.at, 'recordDesignatorField', { name: d.name, place });
+        if (next < 0) throw fault(d.at, 'recordNoField', { name: d.name, place });
+        if (next >= count) throw fault(d.at, 'recordIndexPast', { index: next, count, place });
+        if (names && d.index !== undefined) throw fault(d.at, 'recordDesignatorIndex', { place });
+      }
+      if (next >= count) throw fault(value.at, 'recordTooManyValues', { place, count });
+      if (at[next]) throw fault(value.at, 'recordTwice', { place: names ? `${place}.${names[next]}` : `${place}[${next}]` });
+      at[next] = value;
+      next += 1;
+    }
+  }
   function structInto(struct, item, base, place) {
     if (!item.items) throw fault(item.at, 'recordNotList', { place: place || '[ ]' });
-    struct.fields.forEach((field, i) => decimalComma(field, item.items[i]));
-    if (item.items.length > struct.fields.length) {
-      throw fault(item.items[struct.fields.length].at, 'recordTooManyValues', { place, count: struct.fields.length });
-    }
+    const values = placed(item.items, struct.fields.length, struct.fields.map((field) => field.name), place,
+      (value, i) => decimalComma(struct.fields[i], value));
     struct.fields.forEach((field, i) => {
-      const value = item.items[i];
+      const value = values[i];
       if (!value) return;
       const offset = base + field.offset;
       const named = `${place}.${field.name}`;
@@ -431,21 +565,24 @@ export function readRecords(fields, text, targetName) {
         return;
       }
       const one = field.size / field.count;
-      if (isChar(field.type) && value.text?.startsWith('"')) {
-        const read = readRow({ type: 'string', text: value.text });
-        if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
+      // (a string may stand in braces of its own, and be written in pieces:
+      // "ab" "cd" is "abcd")
+      const string = isChar(field.type) && stringOf(value.items?.length === 1 && !value.items[0].designator
+        ? value.items[0] : value);
+      if (string?.fault) throw string;
+      if (string) {
+        const read = readRow({ type: 'string', text: string.text });
+        if (read.error) throw { fault: { ...read.error, at: string.at + Math.min(read.error.at, string.length - 1) } };
         // (the terminating zero where there is room for it, as C puts it)
         if (read.bytes.length - 1 > field.count) throw fault(value.at, 'recordStringTooLong', { place: named, count: field.count });
         const length = Math.min(read.bytes.length, field.count);
         bytes.set(read.bytes.subarray(0, length), offset);
-        assignments.push({ place: named, string: value.text, length });
+        assignments.push({ place: named, string: string.text, length });
         return;
       }
       if (!value.items) throw fault(value.at, 'recordNotList', { place: named });
-      if (value.items.length > field.count) {
-        throw fault(value.items[field.count].at, 'recordTooManyValues', { place: named, count: field.count });
-      }
-      value.items.forEach((element, k) => oneInto(field, element, offset + k * one, `${named}[${k}]`));
+      placed(value.items, field.count, null, named).forEach((element, k) => element &&
+        oneInto(field, element, offset + k * one, `${named}[${k}]`));
     });
   }
   // (a field is an array where it was declared one, [1] among them)
@@ -454,7 +591,7 @@ export function readRecords(fields, text, targetName) {
     ...(field.layout ? { layout: marked(field.layout, declared[i].type.fields) } : {}) })) });
   const plan = marked(laid, fields);
   try {
-    records.forEach((record, r) => structInto(plan, record, r * laid.size, `[${r}]`));
+    placedRecords.forEach((record, r) => record && structInto(plan, record, r * laid.size, `[${r}]`));
   } catch (thrown) {
     if (thrown.fault) return { error: thrown.fault };
     throw thrown;

@@ -120,6 +120,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     else if ('what' in params && params.what === 'type') params.what = say('recordsAType');
     else if ('what' in params) params.what = `“${params.what}”`;
     if ('machine' in params) params.machine = say(TARGET_TEXTS[params.machine]);
+    // (a place as the program names it: r[0].name)
+    if (typeof params.place === 'string' && params.place.startsWith('[')) params.place = `r${params.place}`;
     return [faultText({ key: error.key, params }, say, catalog.homeGlyphs), document.createElement('br'), excerpt];
   }
 

@@ -256,6 +256,39 @@ test('what C refuses, and what the page leaves out, refused with the reason; eac
     { size: 16, courseSize: 16, same: true, reasons: [] });
 });
 
+test('every initializer form C takes for constants, placed as C places it', () => {
+  const { fields } = parseStruct('struct student { char name[10]; long id; short age; double mark; };');
+  const bytesOf = (values) => {
+    const read = readRecords(fields, values, 'i686-windows');
+    assert.ok(!read.error, `${values}: ${JSON.stringify(read.error)}`);
+    return [...read.bytes];
+  };
+  // Ada, 1815, 36, 9.5, as the bytes of the course's machine lay them out
+  const ada = [0x41, 0x64, 0x61, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x17, 0x07, 0, 0, 36, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0x23, 0x40];
+  for (const values of ['{ "Ada", 1815, 36, 9.5 }', '{ .name = "Ada", .id = 1815, .age = 36, .mark = 9.5 }',
+    '{ .mark = 9.5, .age = 36, .id = 1815, .name = "Ada" }', '{ "Ada", .age = 36, 9.5, .id = 1815 }',
+    '{ { "Ada" }, (1815), (36), ((9.5)) }', '{ "A" "da", 1815 /* the id */, 36, // the age\n 9.5 }',
+    '{ "Ada", + 1815, 36, 9.5, }']) {
+    assert.deepEqual(bytesOf(values), ada, values);
+  }
+  assert.deepEqual(bytesOf('{ "Ada", - 1815 }').slice(12, 16), [0xe9, 0xf8, 0xff, 0xff]);
+  assert.deepEqual(bytesOf('{ "Ada", -(1815) }').slice(12, 16), [0xe9, 0xf8, 0xff, 0xff]);
+  // records and array elements at their places, the rest zero
+  assert.deepEqual(bytesOf('[1] = { "B" }').slice(0, 33), [...Array(32).fill(0), 0x42]);
+  const array = parseStruct('struct s { short v[4]; };').fields;
+  assert.deepEqual([...readRecords(array, '{ { [2] = 7, 8 } }', 'i686-windows').bytes], [0, 0, 0, 0, 7, 0, 8, 0]);
+  for (const [values, key, at] of [['{ .nope = 1 }', 'recordNoField', 2], ['{ .id = 1, .id = 2 }', 'recordTwice', 17],
+    ['{ "Ada", .name = "Bob" }', 'recordTwice', 17], ['{ [0] = 1 }', 'recordDesignatorIndex', 2],
+    ['{ .name.x = 1 }', 'recordDesignatorChain', 7], ['{ .id 1 }', 'recordExpected', 6],
+    ['{ "\\x4" "1" }', 'recordStringPieces', 2], ['{ "Ada" } /* open', 'recordUnclosedComment', 10],
+    ['.name = "Ada"', 'recordDesignatorField', 0], ['{ "Ada", .mark = 1, 2 }', 'recordTooManyValues', 20]]) {
+    const { error } = readRecords(fields, values, 'i686-windows');
+    assert.deepEqual([error?.key, error?.at], [key, at], values);
+  }
+  assert.deepEqual(readRecords(array, '{ { [4] = 1 } }', 'i686-windows').error.key, 'recordIndexPast');
+});
+
 test('a file read back as records: the fields, the padding and the rest that its bytes are', () => {
   const { fields } = parseStruct('struct student { char name[10]; long id; short age; double mark; };');
   const values = '{ "Ada", 1815, 36, 9.5 }, { "Alan", 1912, 41, 10 }';
