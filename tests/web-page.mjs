@@ -1781,6 +1781,11 @@ const CASES = {
     await page.choose({ label: 'Laid out as on' }, 'i686-windows');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'fault');
     assert.match(await page.text('#records-problem'), /^In the struct: This struct is 2,147,483,648 bytes: on 32-bit Windows .* no object can be larger than 2,147,483,647 bytes, and its compiler refuses it\./);
+    // (kept so, the room opens after a reload, and says so again)
+    await reload(page);
+    await page.click('#records-open-panel > summary');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'fault');
+    assert.match(await page.text('#records-problem'), /^In the struct: This struct is 2,147,483,648 bytes/);
     // a fault, said where it is, and nothing written
     await page.fill({ label: 'The struct, as C declares it' }, 'struct s { lon id; };');
     await page.waitFor(() => !document.getElementById('records-problem').hidden);

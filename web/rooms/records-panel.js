@@ -129,13 +129,23 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     reading: readingAs() });
 
   // (drawn is told last, once everything is drawn)
+  // What is typed is kept once it has drawn; a state that cannot be drawn
+  // (kept by an older page, say) gives way to the example, and says so.
   function draw() {
     delete body.dataset.drawn;
-    drawAll();
+    try {
+      drawAll();
+    } catch (error) {
+      if (declaration.value === SAMPLE.declaration && values.value === SAMPLE.values) throw error;
+      declaration.value = SAMPLE.declaration;
+      values.value = SAMPLE.values;
+      drawAll();
+      tell('recordsFellBack', { reason: String(error?.message ?? error) });
+    }
+    keep();
     body.dataset.drawn = shown ? target.value : 'fault';
   }
   function drawAll() {
-    keep();
     const struct = parseStruct(declaration.value);
     const read = struct.error ? null : readRecords(struct.fields, values.value, target.value);
     // (a struct too large on the machine chosen is a fault of the struct)
