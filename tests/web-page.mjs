@@ -1664,7 +1664,7 @@ const CASES = {
       .map((line) => line.replace(/^[0-9A-F]{4} +/, '')).join(' ');
     assert.equal(shown, `${record0} ${record1}`);
     assert.deepEqual(bytes.padding, [10, 11, 18, 19, 20, 21, 22, 23, 42, 43, 50, 51, 52, 53, 54, 55]);
-    assert.match(bytes.text, /\n64 bytes in all: 2 records of 32\.$/);
+    assert.match(bytes.text, /\n64 bytes in all: 2 records of 32 bytes\.$/);
     assert.match(await page.text('#records-program'), /memset\(r, 0, sizeof r\);[\s\S]*memcpy\(r\[0\]\.name, "Ada", 4\);[\s\S]*r\[1\]\.id = 1912;[\s\S]*fwrite\(r, sizeof r\[0\], 2, f\)/);
     // into the folder, and through Mostrabyte
     await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
@@ -1803,7 +1803,7 @@ const CASES = {
     await page.waitFor(() => document.getElementById('records-title').textContent === 'Record: una struct in un file');
     assert.match(await page.text('#records-problem'), /^Nella struct: lon non è un tipo di campo ammesso qui/);
     // (what was said, said again in Italian)
-    assert.match(await page.text('#records-message'), /^Non si scrive nulla/);
+    assert.match(await page.text('#records-message'), /^Non è stato scritto nulla/);
   },
 
   // The lesson: a teacher makes a set and takes its link; a page opened at

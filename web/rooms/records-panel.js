@@ -259,7 +259,8 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
         lines.push('\n');
       }
     }
-    lines.push(say('recordsInAll', { count: read.bytes.length, records: read.count, size: read.size }));
+    lines.push(say(read.count === 1 ? 'recordsInAllOne' : 'recordsInAll', { count: read.bytes.length, records: read.count,
+      size: read.size }));
     bytesView.replaceChildren(...lines);
   }
 
