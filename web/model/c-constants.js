@@ -123,6 +123,9 @@ export function quickInteger(type, text, out, offset) {
   } else if (QUICK_INTEGER.test(text)) {
     const negative = text[0] === '-';
     number = Number(negative || text[0] === '+' ? text.slice(1) : text);
+    // (a hex constant past int's range may be unsigned, its minus then
+    // another value: read the exact way)
+    if (negative && number > 0x7fffffff && /0[xX]/.test(text)) return undefined;
     if (negative) number = -number;
   } else {
     return undefined;
@@ -185,10 +188,36 @@ export function literalBytes(text, start, quote) {
   return { bytes, end: i + 1 };
 }
 
+// The C of the course's machines, as integer constants take it: long of 4
+// bytes, plain char signed. (Other targets: the records' machines.)
+export const COURSE_C = { long: 4, charSigned: true };
+
+// The type that C gives an integer constant of that magnitude, written
+// decimal or not, with that suffix (u, l, ll, in any case and order), on
+// machine: { bits, unsigned }, the first of C's list that holds it (C11
+// 6.4.4.1); a decimal too large for long long is unsigned long long, as the
+// compilers take it.
+function constantType(magnitude, decimal, suffix, machine) {
+  const int = { bits: 32n, unsigned: false };
+  const uint = { bits: 32n, unsigned: true };
+  const long = { bits: BigInt(machine.long * 8), unsigned: false };
+  const ulong = { bits: BigInt(machine.long * 8), unsigned: true };
+  const ll = { bits: 64n, unsigned: false };
+  const ull = { bits: 64n, unsigned: true };
+  const u = /u/i.test(suffix);
+  const l = (suffix.match(/l/gi) ?? []).length;
+  const list = u ? [[uint, ulong, ull], [ulong, ull], [ull]][l]
+    : decimal ? [[int, long, ll], [long, ll], [ll]][l] : [[int, uint, long, ulong, ll, ull], [long, ulong, ll, ull], [ll, ull]][l];
+  const max = (type) => (1n << (type.unsigned ? type.bits : type.bits - 1n)) - 1n;
+  return list.find((type) => magnitude <= max(type)) ?? ull;
+}
+
 // An integer literal as C reads one: decimal, 0x… hex, 0… octal, with an
-// optional u/l suffix; or a character literal, whose value is its char's
-// (signed, as on the course's machines). Returns { value, char } or an error.
-export function integerLiteral(text, at) {
+// optional u/l suffix, its minus applied in the constant's own type (so
+// -1u is 4294967295); or a character literal, whose value is its char's
+// (signed where plain char is, as on the course's machines). Returns {
+// value, char } or an error. machine: COURSE_C, or a target's.
+export function integerLiteral(text, at, machine = COURSE_C) {
   const sign = text.match(/^[+-]?/)[0];
   const body = text.slice(sign.length);
   if (body.startsWith("'")) {
@@ -197,7 +226,7 @@ export function integerLiteral(text, at) {
     if (literal.end !== body.length) return { error: { at: at + sign.length + literal.end, key: 'writerMalformed' } };
     if (literal.bytes.length !== 1) return { error: { at: at + sign.length, key: 'writerOneCharacter' } };
     const byte = literal.bytes[0];
-    const value = big(byte > 127 ? byte - 256 : byte);
+    const value = big(byte > 127 && machine.charSigned ? byte - 256 : byte);
     return { value: sign === '-' ? -value : value, char: !sign, byte };
   }
   const match = body.match(/^(0[xX][0-9A-Fa-f]+|0[0-7]*|[1-9][0-9]*)([uU](?:ll|LL|l|L)?|(?:ll|LL|l|L)[uU]?)?$/);
@@ -205,7 +234,14 @@ export function integerLiteral(text, at) {
   const digits = match[1];
   const magnitude = /^0[xX]/.test(digits) ? big(digits) : digits.length > 1 && digits[0] === '0'
     ? big(`0o${digits.slice(1)}`) : big(digits);
-  return { value: sign === '-' ? -magnitude : magnitude };
+  if (sign !== '-') return { value: magnitude };
+  const decimal = /^[1-9]/.test(digits);
+  // (long long's least, written as a learner writes it: its magnitude is no
+  // signed constant, but the page takes it, and its program writes it as
+  // (-9223372036854775807 - 1))
+  if (decimal && !/u/i.test(match[2] ?? '') && magnitude === 1n << 63n) return { value: -magnitude };
+  const type = constantType(magnitude, decimal, match[2] ?? '', machine);
+  return { value: type.unsigned ? BigInt.asUintN(Number(type.bits), -magnitude) : -magnitude };
 }
 
 // Where a number's text stops being one: the first character that no

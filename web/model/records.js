@@ -475,7 +475,7 @@ export function readRecords(fields, text, targetName) {
     const value = item.items?.length === 1 ? item.items[0] : item;
     if (!value.text) throw fault(item.at, 'recordScalarList', { place });
     const typed = bareValue(value.text);
-    const read = type === '_Bool' ? boolValue(typed) : readScalar(readAs(type, target), typed);
+    const read = type === '_Bool' ? boolValue(typed) : readScalar(readAs(type, target), typed, target);
     if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
     const own = target.endian === 'big' ? read.bytes.slice().reverse() : read.bytes;
     bytes.set(own, offset);

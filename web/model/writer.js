@@ -48,10 +48,10 @@ function splitValues(text) {
 // One value of an integer type: { value, char } (its bytes written into
 // out at offset) or an error; an integer outside the type's range is
 // refused, with what C would store.
-function integerValue(type, text, at, out, offset) {
+function integerValue(type, text, at, out, offset, machine) {
   const quick = quickInteger(type, text, out, offset);
   if (quick) return quick;
-  const literal = integerLiteral(text, at);
+  const literal = integerLiteral(text, at, machine);
   if (literal.error) return literal;
   // (a character literal is its char's byte in any of the char types)
   if (literal.char && isChar(type)) {
@@ -203,14 +203,14 @@ export function readRow({ type: name, text: typed }) {
 // name, size, min, max }: a long, a long long); text is the value alone.
 // Gives { bytes, constant } (the value as a C constant, for a program) or
 // an error, at a place in text.
-export function readScalar(type, text) {
+export function readScalar(type, text, machine = undefined) {
   const integer = type.kind ?? 'integer';
   const as = type.kind ? type : { ...type, kind: integer, minimum: Number(type.min), maximum: Number(type.max) };
   const value = text.replace(/\u2212/g, '-');
   if (!value) return { error: { at: 0, key: 'writerEmptyValue' } };
   if (value.length > VALUE_LIMIT) return { error: { at: 0, key: 'writerValueTooLong', params: { limit: VALUE_LIMIT } } };
   const bytes = new Uint8Array(as.size);
-  const read = (as.kind === 'integer' ? integerValue : realValue)(as, value, 0, bytes, 0);
+  const read = (as.kind === 'integer' ? integerValue : realValue)(as, value, 0, bytes, 0, machine);
   if (read.error) return read;
   read.text = value;
   return { bytes, constant: cConstant(as, read) };

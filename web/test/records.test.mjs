@@ -158,6 +158,10 @@ const RECORDS = [
     "{ 'p', { -3, 0.1 }, { 1, 2, 255 } }, { 'q', { 32767 }, { 0x80 } }"],
   ['struct mixed { _Bool b; unsigned long u; signed char s; unsigned long long ull; int i[2]; };',
     '{ 1, 4294967295, -128, 18446744073709551615, { -1, 0x7fffffff } }'],
+  // (a constant's minus in its own type: -1u is 4294967295 on every
+  // target; a char constant as the target's plain char reads it: '\xff' is
+  // -1 where char is signed, 255 on ARM64 and s390x)
+  ['struct wu { long long w; unsigned u; int i; long l; };', "{ -1u, -1u, '\\xff', -1 }"],
   ['struct points /* an array of structs */ { struct { int x; int y; } p[2]; long n; };',
     '{ { { 1, 2 }, { -3, -4 } }, 5 }'],
 ];
@@ -249,6 +253,17 @@ test('what C refuses, and what the page leaves out, refused with the reason; eac
     assert.deepEqual(differences(chars, target).reasons.map((r) => r.key), ['CharUnsigned']);
   }
   assert.deepEqual(readAsRecords(chars, 'i686-windows', 0, 1, Uint8Array.of(200, 255)).parts[0].value, '-56');
+  // an integer constant of C's own type, its minus applied in it
+  const wide = parseStruct('struct s { long long w; int i; };').fields;
+  const bytesOn = (values, target) => [...readRecords(wide, values, target).bytes];
+  assert.deepEqual(bytesOn('{ -1u }', 'i686-windows').slice(0, 8), [255, 255, 255, 255, 0, 0, 0, 0]);
+  assert.deepEqual(bytesOn('{ -1ul }', 'i686-windows').slice(0, 8), [255, 255, 255, 255, 0, 0, 0, 0]);
+  assert.equal(readRecords(wide, '{ -1ul }', 'x86_64-linux').error.key, 'writerOutOfRange');
+  assert.deepEqual(bytesOn('{ -1, -2147483648 }', 'i686-windows').slice(8, 12), [0, 0, 0, 0x80]);
+  assert.equal(readRecords(wide, '{ 0, -0x80000000 }', 'i686-windows').error.params.stored, '-2147483648');
+  assert.deepEqual(bytesOn("{ 0, '\\xff' }", 'aarch64-linux').slice(8, 12), [255, 0, 0, 0]);
+  assert.deepEqual(bytesOn("{ 0, '\\xff' }", 'i686-windows').slice(8, 12), [255, 255, 255, 255]);
+  assert.deepEqual(bytesOn('{ -9223372036854775808 }', 'x86_64-linux').slice(0, 8), [0, 0, 0, 0, 0, 0, 0, 0x80]);
   // a reason only where it changes something: big-endian only for values
   // of more than one byte; an alignment that lays the record out the same
   assert.deepEqual(differences(parseStruct('struct s { unsigned char f[2]; _Bool ok; };').fields, 's390x-linux').reasons, []);

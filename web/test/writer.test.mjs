@@ -163,6 +163,11 @@ test('refused, with the reason at the place of the fault', () => {
     assert.equal(refused(type, text).key, 'writerNotAscii', `${type} ${text}`);
   }
   for (const text of ['1lL', '1Ll', '1uLl', '1ulL', '1lLu', '1Lu0']) assert.equal(refused('int', text).key, 'writerMalformedInteger', text);
+  // a constant's minus applied in its own type: 0x80000000 is an unsigned
+  // int, so -0x80000000 is 2147483648, past int's range; -1u is 4294967295
+  assert.deepEqual([refused('int', '-0x80000000').key, refused('int', '-0x80000000').params.stored],
+    ['writerOutOfRange', '-2147483648']);
+  assert.deepEqual(refused('int', '-1u').params.value, '4294967295');
   // a quote never closed is a fault at the quote, and nothing is written
   for (const [type, text, at] of [['int', '1, "2, 3', 3], ['int', "1, 2, '3", 6], ['short', "1'000", 1],
     ['char', "'A", 0], ['char', "'\\'", 0], ['char', "'A', 'B", 5],
