@@ -6,7 +6,7 @@
 // the alignment of double and long long inside a struct; and the order of
 // a value's bytes.
 
-import { typeOf } from './c-constants.js';
+import { integerLiteral, typeOf } from './c-constants.js';
 import { readRow, readScalar } from './writer.js';
 
 // The targets that the project builds for, the course's machine first.
@@ -425,6 +425,15 @@ function wideConstant(type, read) {
   return read.constant;
 }
 
+// An integer constant in a real field, as C converts it: its value as an
+// integer first (-0 is the int 0, so +0.0; -1u is 4294967295), then that
+// value rounded to the real; any other text as it is.
+function realOfInteger(type, text, target) {
+  if (!['float', 'double'].includes(type) || !/^[+-]?(0[xX][0-9A-Fa-f]+|[0-9]+)[uUlL]*$/.test(text)) return text;
+  const literal = integerLiteral(text, 0, target);
+  return literal.error ? text : String(literal.value);
+}
+
 // A _Bool's value: 0 or 1, as C converts a number to it (0 for a zero of
 // either sign, 1 for any other).
 function boolValue(text) {
@@ -474,7 +483,7 @@ export function readRecords(fields, text, targetName) {
     // (a scalar's value may stand in braces of its own)
     const value = item.items?.length === 1 ? item.items[0] : item;
     if (!value.text) throw fault(item.at, 'recordScalarList', { place });
-    const typed = bareValue(value.text);
+    const typed = realOfInteger(type, bareValue(value.text), target);
     const read = type === '_Bool' ? boolValue(typed) : readScalar(readAs(type, target), typed, target);
     if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
     const own = target.endian === 'big' ? read.bytes.slice().reverse() : read.bytes;

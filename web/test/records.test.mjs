@@ -264,6 +264,14 @@ test('what C refuses, and what the page leaves out, refused with the reason; eac
   assert.deepEqual(bytesOn("{ 0, '\\xff' }", 'aarch64-linux').slice(8, 12), [255, 0, 0, 0]);
   assert.deepEqual(bytesOn("{ 0, '\\xff' }", 'i686-windows').slice(8, 12), [255, 255, 255, 255]);
   assert.deepEqual(bytesOn('{ -9223372036854775808 }', 'x86_64-linux').slice(0, 8), [0, 0, 0, 0, 0, 0, 0, 0x80]);
+  // an integer constant in a real, converted as C converts it: -0 is the
+  // int 0 (+0.0), -1u 4294967295; -0.0 keeps its minus; a _Bool of -0.0 is 0
+  const reals = parseStruct('struct s { double d; float f; _Bool b; };').fields;
+  const realBytes = (values) => [...readRecords(reals, values, 'i686-windows').bytes];
+  assert.deepEqual(realBytes('{ -0, -0, -0.0 }').slice(0, 13), [...Array(12).fill(0), 0]);
+  assert.deepEqual(realBytes('{ -0.0, -0.0f, -0.0 }').slice(0, 13), [0, 0, 0, 0, 0, 0, 0, 0x80, 0, 0, 0, 0x80, 0]);
+  assert.deepEqual(realBytes('{ -1u }').slice(0, 8), [0, 0, 0xe0, 0xff, 0xff, 0xff, 0xef, 0x41]);
+  assert.deepEqual(realBytes('{ 9007199254740993 }').slice(0, 8), [0, 0, 0, 0, 0, 0, 0x40, 0x43]);
   // a reason only where it changes something: big-endian only for values
   // of more than one byte; an alignment that lays the record out the same
   assert.deepEqual(differences(parseStruct('struct s { unsigned char f[2]; _Bool ok; };').fields, 's390x-linux').reasons, []);
