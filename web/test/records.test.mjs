@@ -162,6 +162,8 @@ const RECORDS = [
   // target; a char constant as the target's plain char reads it: '\xff' is
   // -1 where char is signed, 255 on ARM64 and s390x)
   ['struct wu { long long w; unsigned u; int i; long l; };', "{ -1u, -1u, '\\xff', -1 }"],
+  // (an integer constant in a real: -0 is +0.0)
+  ['struct z { double d; float f; };', '{ -0, -1u }'],
   ['struct points /* an array of structs */ { struct { int x; int y; } p[2]; long n; };',
     '{ { { 1, 2 }, { -3, -4 } }, 5 }'],
 ];
