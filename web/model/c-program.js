@@ -56,29 +56,30 @@ export function cProgram(name, rows, written, say) {
   });
   const quoted = cString(new TextEncoder().encode(name));
   return [
-    `/* ${say('programWrites', { name: name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *'), count: written.bytes.length })} */`,
+    `/* ${say('programWrites', { name: commentText(name), count: written.bytes.length })} */`,
     ...(special ? ['#include <math.h>'] : []),
     '#include <stdio.h>',
     '',
     'int main(void)',
     '{',
     ...lines,
-    `    FILE *f = fopen("${quoted}", "wb");`,
-    '    if (f == NULL) {',
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
+    ...opening(quoted),
     ...writes,
     '    int failed = ferror(f);',
-    '    if (fclose(f) != 0 || failed) {',
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
-    '    return 0;',
-    '}',
-    '',
+    ...closing(quoted, 'failed'),
   ].join('\n');
 }
+
+// A name in a comment, with nothing in it that would end or open one.
+const commentText = (text) => text.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *');
+
+// The file opened for writing, and closed, as both programs do it: what
+// fails said (perror) and the program ended with 1. quoted: the name as a
+// C string's text; failed: what else tells a write that failed.
+const opening = (quoted) => [`    FILE *f = fopen("${quoted}", "wb");`, '    if (f == NULL) {', `        perror("${quoted}");`,
+  '        return 1;', '    }'];
+const closing = (quoted, failed) => [`    if (fclose(f) != 0 || ${failed}) {`, `        perror("${quoted}");`,
+  '        return 1;', '    }', '    return 0;', '}', ''];
 
 // The C program that writes the records read (readRecords) into the file
 // name: the struct, an array of the records, zeroed whole (padding and all)
@@ -86,12 +87,12 @@ export function cProgram(name, rows, written, say) {
 // sizeof and each field's offset. say: the page's words, for its comments.
 export function recordProgram(struct, read, name, say) {
   const type = cName(struct);
-  const quoted = name.replace(/[\\"]/g, (c) => `\\${c}`);
+  const quoted = cString(new TextEncoder().encode(name));
   const sets = read.assignments.map((a) => (a.string !== undefined ? `    memcpy(r${a.place}, ${a.string}, ${a.length});`
     : `    r${a.place} = ${a.constant};`));
   const special = read.assignments.some((a) => /NAN|INFINITY/.test(a.constant ?? ''));
   return [
-    `/* ${say('programRecords', { name: name.replace(/\*\//g, '* /').replace(/\/\*/g, '/ *'), count: read.count })} */`,
+    `/* ${say('programRecords', { name: commentText(name), count: read.count })} */`,
     ...(special ? ['#include <math.h>'] : []),
     '#include <stddef.h>',
     '#include <stdio.h>',
@@ -112,18 +113,8 @@ export function recordProgram(struct, read, name, say) {
     `    /* ${say('programPadding')} */`,
     '    memset(r, 0, sizeof r);',
     ...sets,
-    `    FILE *f = fopen("${quoted}", "wb");`,
-    '    if (f == NULL) {',
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
+    ...opening(quoted),
     `    size_t written = fwrite(r, sizeof r[0], ${read.count}, f);`,
-    `    if (fclose(f) != 0 || written != ${read.count}) {`,
-    `        perror("${quoted}");`,
-    '        return 1;',
-    '    }',
-    '    return 0;',
-    '}',
-    '',
+    ...closing(quoted, `written != ${read.count}`),
   ].join('\n');
 }
