@@ -485,7 +485,12 @@ export function readRecords(fields, text, targetName) {
     if (!value.text) throw fault(item.at, 'recordScalarList', { place });
     const typed = realOfInteger(type, bareValue(value.text), target);
     const read = type === '_Bool' ? boolValue(typed) : readScalar(readAs(type, target), typed, target);
-    if (read.error) throw { fault: { ...read.error, at: value.at + read.error.at } };
+    if (read.error) {
+      // (a range said of the machine chosen, whose long may be another's)
+      const error = read.error.key === 'writerOutOfRange'
+        ? { ...read.error, key: 'recordOutOfRange', params: { ...read.error.params, machine: target.name } } : read.error;
+      throw { fault: { ...error, at: value.at + error.at } };
+    }
     const own = target.endian === 'big' ? read.bytes.slice().reverse() : read.bytes;
     bytes.set(own, offset);
     assignments.push({ place, constant: type === '_Bool' ? (read.bytes[0] ? '1' : '0') : wideConstant(type, read) });
@@ -581,7 +586,10 @@ export function readRecords(fields, text, targetName) {
       if (string?.fault) throw string;
       if (string) {
         const read = readRow({ type: 'string', text: string.text });
-        if (read.error) throw { fault: { ...read.error, at: string.at + Math.min(read.error.at, string.length - 1) } };
+        // (the writer's rows hold one string each; here, after a string, the
+        // next value or the record's end)
+        const error = read.error?.key === 'writerOneString' ? { ...read.error, key: 'recordOneString' } : read.error;
+        if (error) throw { fault: { ...error, at: string.at + Math.min(error.at, string.length - 1) } };
         // (the terminating zero where there is room for it, as C puts it)
         if (read.bytes.length - 1 > field.count) throw fault(value.at, 'recordStringTooLong', { place: named, count: field.count });
         const length = Math.min(read.bytes.length, field.count);

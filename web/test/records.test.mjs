@@ -186,7 +186,7 @@ test('structs declared in C, read back; faults said where they are', () => {
   const { fields } = parseStruct('struct s { char name[4]; long n; struct { short x; } p; };');
   for (const [values, key, at] of [['{ "Abcde" }', 'recordStringTooLong', 2], ['{ "Ab", 1, 2 }', 'recordNotList', 11],
     ['{ "Ab", 1, { 2, 3 } }', 'recordTooManyValues', 16], ['{ "Ab", 1, { 2 }, 4 }', 'recordTooManyValues', 18],
-    ['{ "Ab", 2147483648 }', 'writerOutOfRange', 8], ['{ "Ab", { 1, 2 } }', 'recordScalarList', 8],
+    ['{ "Ab", 2147483648 }', 'recordOutOfRange', 8], ['{ "Ab", { 1, 2 } }', 'recordScalarList', 8],
     ['{ "Ab" } { "Cd" }', 'recordExpected', 9], ['{ "Ab, 1 }', 'writerUnclosedString', 2]]) {
     const { error } = readRecords(fields, values, 'i686-windows');
     assert.deepEqual([error?.key, error?.at], [key, at], values);
@@ -246,7 +246,7 @@ test('what C refuses, and what the page leaves out, refused with the reason; eac
   // plain char: signed on the course's machine, unsigned on ARM64 and
   // s390x Linux (200 fits there, -1 is refused with what C would store)
   const chars = parseStruct('struct s { char c; signed char d; };').fields;
-  assert.equal(readRecords(chars, '{ 200 }', 'i686-windows').error.key, 'writerOutOfRange');
+  assert.equal(readRecords(chars, '{ 200 }', 'i686-windows').error.key, 'recordOutOfRange');
   for (const target of ['aarch64-linux', 's390x-linux']) {
     assert.deepEqual([...readRecords(chars, '{ 200, -1 }', target).bytes], [200, 255]);
     assert.deepEqual(readRecords(chars, '{ -1 }', target).error.params.stored, '255');
@@ -260,7 +260,9 @@ test('what C refuses, and what the page leaves out, refused with the reason; eac
   const bytesOn = (values, target) => [...readRecords(wide, values, target).bytes];
   assert.deepEqual(bytesOn('{ -1u }', 'i686-windows').slice(0, 8), [255, 255, 255, 255, 0, 0, 0, 0]);
   assert.deepEqual(bytesOn('{ -1ul }', 'i686-windows').slice(0, 8), [255, 255, 255, 255, 0, 0, 0, 0]);
-  assert.equal(readRecords(wide, '{ -1ul }', 'x86_64-linux').error.key, 'writerOutOfRange');
+  assert.deepEqual(readRecords(wide, '{ -1ul }', 'x86_64-linux').error.params.machine, 'x86_64-linux');
+  assert.equal(readRecords(parseStruct('struct s { char n[4]; };').fields, '{ "Ab" "c" x }', 'i686-windows').error.key,
+    'recordOneString');
   assert.deepEqual(bytesOn('{ -1, -2147483648 }', 'i686-windows').slice(8, 12), [0, 0, 0, 0x80]);
   assert.equal(readRecords(wide, '{ 0, -0x80000000 }', 'i686-windows').error.params.stored, '-2147483648');
   assert.deepEqual(bytesOn("{ 0, '\\xff' }", 'aarch64-linux').slice(8, 12), [255, 0, 0, 0]);
