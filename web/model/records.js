@@ -325,7 +325,7 @@ function readInitializers(typed) {
       if (text[at] === ',') {
         at += 1;
       } else if ((close && text[at] !== close) || (!close && at < text.length)) {
-        throw fault('recordExpected', { what: close ? `, ${close}` : ',' });
+        throw fault('recordExpected', { what: close ? 'comma-or-close' : ',' });
       }
     }
   }

@@ -118,6 +118,7 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     const params = { ...error.params };
     if ('what' in params && params.what === 'name') params.what = say('recordsAName');
     else if ('what' in params && params.what === 'type') params.what = say('recordsAType');
+    else if ('what' in params && params.what === 'comma-or-close') params.what = say('recordsCommaOrClose');
     else if ('what' in params) params.what = `“${params.what}”`;
     if ('machine' in params) params.machine = say(TARGET_TEXTS[params.machine]);
     // (a place as the program names it: r[0].name)
@@ -341,6 +342,11 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     const bytes = (from, to) => (from === to ? say('recordsReadByte', { from }) : say('recordsReadBytes', { from, to }));
     const said = parts.map((part) => {
       const params = { ...part, bytes: bytes(part.from, part.to), n: part.record };
+      // (a char's value with the character, where it is printable ASCII)
+      const code = Number(part.value);
+      if (part.whole && /char$/.test(part.type ?? '') && code >= 0x20 && code < 0x7f && code !== 0x27 && code !== 0x5c) {
+        params.value = `${part.value} ('${String.fromCharCode(code)}')`;
+      }
       if (part.past) return say('recordsReadPast', params);
       if (part.padding) return say('recordsReadPadding', params);
       return say(part.whole ? 'recordsReadField' : 'recordsReadPart', params);
