@@ -1765,6 +1765,23 @@ const CASES = {
     await page.choose({ label: 'Laid out as on' }, 's390x-linux');
     await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 's390x-linux');
     assert.ok((await page.text('#records-bytes')).includes('00 00 00 00 00 00 07 17'));
+    // a nested struct in an array, and padding after the last field: every
+    // offset from the record's start, the padding at the end listed, and
+    // each element's padding marked (the layout by hand from the course's
+    // ABI: double aligned at 8 inside a struct)
+    await page.fill({ label: 'The struct, as C declares it' },
+      'struct t { char tag; struct { short x; double y; } p[2]; char end; };');
+    await page.fill('#records-values', "{ 'T', { { 1, 0.5 }, { 2, 1.5 } }, 'E' }");
+    await page.choose({ label: 'Laid out as on' }, 'i686-windows');
+    await page.waitFor(() => document.getElementById('records-body').dataset.drawn === 'i686-windows' &&
+      document.getElementById('records-sizeof').textContent.includes('struct t'));
+    assert.equal(await page.text('#records-sizeof'), 'sizeof (struct t) = 48, aligned at 8');
+    assert.deepEqual(await table(), [['tag', 'char', '0', '1'], ['(padding)', '', '1', '7'], ['p', 'struct[2]', '8', '32'],
+      ['p[0].x', 'short', '8', '2'], ['(padding)', '', '10', '6'], ['p[0].y', 'double', '16', '8'], ['end', 'char', '40', '1'],
+      ['(padding)', '', '41', '7']]);
+    const marked = await page.evaluate(() => [...document.querySelectorAll('#records-bytes .pad')].map((pad) => Number(pad.dataset.at)));
+    const range = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => from + i);
+    assert.deepEqual(marked, [...range(1, 7), ...range(10, 15), ...range(26, 31), ...range(41, 47)]);
     // a plain char on ARM64: unsigned there, said; 200 fits it, as its
     // compiler takes it (and as it would not on the course's machine); the
     // record written with C's designators
