@@ -1675,6 +1675,18 @@ const CASES = {
     const dump = await panel(page).stdout();
     const hex = dump.slice(dump.indexOf('- HEX dump'), dump.indexOf('\n---', dump.indexOf('- HEX dump')));
     assert.equal([...hex.matchAll(/\[([0-9A-F]{2})\]/g)].map((m) => m[1]).join(' '), `${record0} ${record1}`);
+    // records changed after the Put, or another file chosen: Run waits for
+    // the next Put (it would run the file as the folder holds it)
+    const values = await page.evaluate(() => document.getElementById('records-values').value);
+    await page.fill('#records-values', '{ "Ada", 1815, 36, 9.5 }');
+    await page.waitFor(() => document.getElementById('records-run').disabled);
+    await page.fill('#records-values', values);
+    await page.click('#records-put');
+    await page.waitFor(() => !document.getElementById('records-run').disabled);
+    await page.choose({ label: 'File', exact: true }, 'File_NI_NegShort.dat');
+    await page.waitFor(() => document.getElementById('records-run').disabled);
+    assert.equal(await page.text('#records-run'), 'Run Mostrabyte 14');
+    await page.choose({ label: 'File', exact: true }, 'File_NI_NegInt.dat');
     // the dump's items explained as the records too: a SHORT item that is
     // half of the id, with its record whole, and a HEX item of padding (line
     // 5, column 26: the eleventh byte), its bits marked so

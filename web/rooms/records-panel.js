@@ -284,7 +284,10 @@ export function createRecordsPanel({ body }, { catalog, folder, language, busy, 
     keep();
     for (const listener of readings) listener();
   });
+  // (another file chosen is not the one put: Run waits for its Put)
   name.addEventListener('change', () => {
+    lastPut = null;
+    run.disabled = true;
     showRun();
     if (shown) program.textContent = recordProgram(shown.struct, shown.read, name.value, say);
   });
