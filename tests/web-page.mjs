@@ -999,6 +999,11 @@ const CASES = {
       rmSync(dir, { recursive: true });
     }
     assert.deepEqual(await fileSizes(held), before);
+    // (nor do the records put their file in under it)
+    await held.click('#records-open-panel > summary');
+    await held.waitFor(() => document.getElementById('records-body').dataset.drawn);
+    await held.click('#records-put');
+    assert.deepEqual(await fileSizes(held), before);
     await held.evaluate(() => window.driverRelease());
     await held.waitFor(() => !document.body.dataset.running && document.body.dataset.ran === 'Mostrabyte 6');
     assert.deepEqual(await fileSizes(held), before);
