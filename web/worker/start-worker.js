@@ -27,10 +27,17 @@ export function startWorker(script, modules = null) {
   const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
   const worker = new Worker(url);
   performance.mark('mostrabyte:worker made');
-  URL.revokeObjectURL(url);
+  // (let go once the worker has said anything: by then its script is read,
+  // where an engine reads it later than the worker is made)
+  let revoked = false;
+  const revoke = () => {
+    if (!revoked) URL.revokeObjectURL(url);
+    revoked = true;
+  };
   const started = { worker, early: [], listener: null, handed: false };
   for (const kind of ['message', 'error', 'messageerror']) {
     worker[`on${kind}`] = (event) => {
+      revoke();
       if (kind === 'error') event.preventDefault(); // (told by the page)
       if (started.listener) started.listener(event);
       else started.early.push(event);
