@@ -320,10 +320,20 @@ async function puppeteerBrowser(engine, executable, nodeModules) {
       handle: async (target) => (await tab.evaluateHandle((t) =>
         window.driverFind(t), target)).asElement(),
       async click(target) {
-        const element = await page.element(target);
         await toFront();
-        await tab.evaluate(nextFrame);
-        await element.click();
+        for (let tries = 1; ; tries++) {
+          const element = await page.element(target);
+          await tab.evaluate(nextFrame);
+          try {
+            await element.click();
+            return;
+          } catch (error) {
+            // (a page still laying itself out, as after a reload, may have
+            // the element without a box for a frame: found again, then
+            // pressed; any other failure is the case's)
+            if (tries > 3 || !/not clickable/.test(String(error?.message))) throw error;
+          }
+        }
       },
       async clickAt(x, y) {
         await toFront();
